@@ -1,0 +1,109 @@
+// Opening a D88 file, indexing its images and selecting one. The scan reads
+// only the 688-byte headers, stepping from one to the next by the disk size;
+// SelectImage reads the chosen header again rather than keeping all of them.
+#include "d88/d88_image.h"
+
+#include <cstring>
+
+#include "d88/little_endian.h"
+
+D88Image::D88Image()
+    : stream(nullptr),
+      imageCount(0),
+      firstSector(1),
+      lastSector(16),
+      imageOffsets{},
+      diskSize(0),
+      imageOffset(0),
+      trackOffsets{},
+      mediaType(-1),
+      diskName{} {}
+
+D88Image::~D88Image() { CloseStream(); }
+
+void D88Image::CloseStream() {
+  if (stream != nullptr) {
+    std::fclose(stream);
+    stream = nullptr;
+  }
+}
+
+bool D88Image::Open(const char* path) {
+  if (path == nullptr) {
+    bool closed = true;
+    if (stream != nullptr) {
+      closed = std::fclose(stream) == 0;
+      stream = nullptr;
+    }
+    imageCount = 0;
+    mediaType = -1;
+    return closed;
+  }
+
+  // The earlier file is only ever read by the time another is opened, so its
+  // close has nothing left to report.
+  CloseStream();
+  imageCount = 0;
+  stream = std::fopen(path, "r+b");
+  if (stream == nullptr) {
+    return false;
+  }
+
+  int64_t offset = 0;
+  uint8_t header[kImageHeaderSize];
+  while (imageCount < kMaxImages) {
+    if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fread(header, 1, sizeof header, stream) != sizeof header) {
+      break;
+    }
+    imageOffsets[imageCount++] = static_cast<int32_t>(offset);
+    offset += GetLe32(header + kDiskSizeOffset);
+    if (offset > kMaxFileOffset) {
+      break;
+    }
+  }
+  return true;
+}
+
+void D88Image::ClearSelection() {
+  imageOffset = -1;
+  mediaType = -1;
+  diskSize = 0;
+  diskName[0] = '\0';
+}
+
+bool D88Image::SelectImage(int32_t index) {
+  if (stream == nullptr) {
+    return false;
+  }
+  ClearSelection();
+  if (index < 0 || index >= imageCount) {
+    return false;
+  }
+  // The file may have shrunk since it was indexed.
+  uint8_t header[kImageHeaderSize];
+  if (std::fseek(stream, imageOffsets[index], SEEK_SET) != 0 ||
+      std::fread(header, 1, sizeof header, stream) != sizeof header) {
+    return false;
+  }
+
+  imageOffset = imageOffsets[index];
+  for (int32_t t = 0; t < kTrackCount; ++t) {
+    trackOffsets[t] = GetLe32(header + kTrackTableOffset + kTrackEntrySize * t);
+  }
+  mediaType = header[kMediaTypeOffset];
+  diskSize = GetLe32(header + kDiskSizeOffset);
+
+  const void* nameEnd = std::memchr(header + kDiskNameOffset, 0, kDiskNameMaxLength);
+  size_t nameLength = nameEnd != nullptr
+                          ? static_cast<size_t>(static_cast<const uint8_t*>(nameEnd) - (header + kDiskNameOffset))
+                          : kDiskNameMaxLength;
+  std::memset(diskName, 0, kDiskNameMaxLength);
+  std::memcpy(diskName, header + kDiskNameOffset, nameLength);
+  return true;
+}
+
+void D88Image::SetSectorRange(int32_t first, int32_t last) {
+  firstSector = first;
+  lastSector = last;
+}

@@ -1,0 +1,71 @@
+// D88Image: one open D88 file, the index of the images in it, and the header
+// data of one selected image, against which sectors are found, read and
+// overwritten by track index and sector ID. It owns its stream, allocates
+// nothing and prints nothing: every outcome is a result.
+#ifndef D88_D88_IMAGE_H
+#define D88_D88_IMAGE_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "d88/d88_layout.h"
+
+class D88Image {
+ public:
+  D88Image();
+  ~D88Image();
+  D88Image(const D88Image&) = delete;
+  D88Image& operator=(const D88Image&) = delete;
+
+  // With a path: closes any file still held, opens the file for update
+  // ("r+b") and indexes its images. With null: closes the file; false when the
+  // close fails, that is when pending sector writes did not reach the file.
+  bool Open(const char* path);
+  int32_t GetImageCount() const { return imageCount; }
+  bool SelectImage(int32_t index);
+  void SetSectorRange(int32_t first, int32_t last);
+  int32_t GetMediaType() const { return mediaType; }
+  const char* GetDiskName() const { return diskName; }
+
+  // Single sectors of the selected image. Results are byte counts; 0 means
+  // the track was refused or the sector not found.
+  int32_t ReadSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                     uint8_t* buffer, int32_t maxLength);
+  int32_t WriteSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                      const uint8_t* buffer, int32_t maxLength);
+  // Stores C, H, R, N of each record of the track, 4 bytes each, in file order.
+  int32_t GetSectorIds(int32_t trackIndex, uint8_t* buffer, int32_t length);
+
+  // Runs of consecutive sectors: R up to lastSector, then the other side, then
+  // the next cylinder.
+  int32_t ReadSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                      uint8_t* buffer, int32_t length);
+  int32_t WriteSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                       const uint8_t* buffer, int32_t length);
+
+ private:
+  struct SectorId {
+    int32_t trackIndex, c, h, r, n;
+  };
+
+  void CloseStream();
+  void ClearSelection();
+  bool SeekToTrack(int32_t trackIndex);
+  int32_t FindSector(const SectorId& id);
+  void StepToNextSector(SectorId& id) const;
+
+  FILE* stream;
+  int32_t imageCount;
+  int32_t firstSector;
+  int32_t lastSector;
+  int32_t imageOffsets[kMaxImages];
+  // Header fields are unsigned 32-bit values; kept unsigned so that no entry
+  // or size of 2 GiB or more turns negative in a comparison.
+  uint32_t diskSize;
+  int32_t imageOffset;
+  uint32_t trackOffsets[kTrackCount];
+  int32_t mediaType;
+  char diskName[kDiskNameFieldSize];
+};
+
+#endif

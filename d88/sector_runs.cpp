@@ -1,0 +1,71 @@
+// Runs of consecutive sectors. Each sector is one call of ReadSector or
+// WriteSector, which walks its track afresh; the run keeps only its cursor.
+// The cursor steps R up to lastSector, then to the other side of the cylinder
+// (the next track index), then to side 0 of the next cylinder: the order of
+// the track tables whose track index is C * 2 + H.
+#include <algorithm>
+
+#include "d88/d88_image.h"
+
+void D88Image::StepToNextSector(SectorId& id) const {
+  // Only equality ends a track: an R above lastSector keeps counting upward in
+  // the same track, where it soon finds no sector.
+  if (id.r == lastSector) {
+    id.trackIndex += 1;
+    if (id.h == 0) {
+      id.h = 1;
+    } else {
+      id.h = 0;
+      id.c += 1;
+    }
+    id.r = firstSector;
+  } else {
+    id.r += 1;
+  }
+}
+
+int32_t D88Image::ReadSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                              uint8_t* buffer, int32_t length) {
+  if (n < 0 || n > kMaxSizeCode) {
+    return 0;
+  }
+  const int32_t chunk = SectorSize(n);
+  SectorId id{trackIndex, c, h, r, n};
+  int32_t total = 0;
+  while (total < length) {
+    int32_t part = std::min(chunk, length - total);
+    // A sector that is missing or shorter than its chunk ends the run
+    // uncounted, though its bytes may already stand in the buffer.
+    if (ReadSector(id.trackIndex, id.c, id.h, id.r, n, buffer + total, part) < part) {
+      return total;
+    }
+    total += part;
+    StepToNextSector(id);
+  }
+  return total;
+}
+
+int32_t D88Image::WriteSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                               const uint8_t* buffer, int32_t length) {
+  if (n < 0 || n > kMaxSizeCode) {
+    return 0;
+  }
+  const int32_t chunk = SectorSize(n);
+  SectorId id{trackIndex, c, h, r, n};
+  int32_t total = 0;
+  while (total < length) {
+    int32_t part = std::min(chunk, length - total);
+    // A sector shorter than the chunk takes what fits; the rest is offered to
+    // the next sector.
+    int32_t written = WriteSector(id.trackIndex, id.c, id.h, id.r, n, buffer + total, part);
+    if (written == 0) {
+      return total;
+    }
+    total += written;
+    if (total >= length) {
+      return total;
+    }
+    StepToNextSector(id);
+  }
+  return total;
+}

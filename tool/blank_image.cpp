@@ -1,0 +1,78 @@
+// The blank image is laid out whole in one zero-filled area and written with
+// a single write: the file is never written piece by piece.
+#include "tool/blank_image.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "d88/d88_layout.h"
+#include "d88/little_endian.h"
+#include "tool/file_names.h"
+#include "tool/globals.h"
+#include "tool/messages.h"
+
+namespace {
+
+constexpr char kBlankDiskName[] = "QDF4 omake game";
+constexpr uint8_t kWriteProtected = 0x01;
+constexpr int32_t kBlankTracks = 80;
+constexpr int32_t kBlankSectorsPerTrack = 16;
+constexpr int32_t kBlankSizeCode = 1;
+constexpr int32_t kBlankSectorSize = 256;
+constexpr int32_t kSectorRecordSize = kSectorHeaderSize + kBlankSectorSize;
+constexpr int32_t kTrackRecordSize = kBlankSectorsPerTrack * kSectorRecordSize;
+constexpr int32_t kBlankImageSize = kImageHeaderSize + kBlankTracks * kTrackRecordSize;
+static_assert(kBlankImageSize == 348848, "one 2D image of 80 tracks");
+static_assert(SectorSize(kBlankSizeCode) == kBlankSectorSize, "N agrees with the data length");
+
+void LayOutBlankImage(uint8_t* area) {
+  std::memcpy(area + kDiskNameOffset, kBlankDiskName, sizeof kBlankDiskName);
+  area[kWriteProtectOffset] = kWriteProtected;
+  area[kMediaTypeOffset] = kMedia2D;
+  PutLe32(area + kDiskSizeOffset, kBlankImageSize);
+
+  int32_t position = kImageHeaderSize;
+  for (int32_t t = 0; t < kBlankTracks; ++t) {
+    PutLe32(area + kTrackTableOffset + kTrackEntrySize * t, static_cast<uint32_t>(position));
+    for (int32_t s = 0; s < kBlankSectorsPerTrack; ++s) {
+      uint8_t* header = area + position;
+      header[kSectorCOffset] = static_cast<uint8_t>(t >> 1);
+      header[kSectorHOffset] = static_cast<uint8_t>(t & 1);
+      header[kSectorROffset] = static_cast<uint8_t>(s + 1);
+      header[kSectorNOffset] = kBlankSizeCode;
+      PutLe16(header + kSectorCountOffset, kBlankSectorsPerTrack);
+      PutLe16(header + kDataLengthOffset, kBlankSectorSize);
+      position += kSectorRecordSize;
+    }
+  }
+}
+
+}  // namespace
+
+bool MakeBlankImage() {
+  auto* area = static_cast<uint8_t*>(std::calloc(kBlankImageSize, 1));
+  if (area == nullptr) {
+    std::fputs(kMsgWriteFailed, stderr);
+    return false;
+  }
+  LayOutBlankImage(area);
+
+  outFile = std::fopen(kNewImageFile, "wb");
+  if (outFile == nullptr) {
+    std::fputs(kMsgCannotOpen, stderr);
+    std::free(area);
+    return false;
+  }
+  bool written = std::fwrite(area, 1, kBlankImageSize, outFile) == size_t{kBlankImageSize};
+  std::free(area);
+  // A failed close means buffered bytes never reached the file.
+  written = std::fclose(outFile) == 0 && written;
+  outFile = nullptr;
+  if (!written) {
+    std::fputs(kMsgWriteFailed, stderr);
+    return false;
+  }
+  return true;
+}
