@@ -1,0 +1,242 @@
+// Opening, indexing and selecting images.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "d88/d88_image.h"
+#include "tests/fixture/d88_builder.h"
+#include "tests/fixture/temp_dir.h"
+
+namespace {
+
+using fixture::Bytes;
+using fixture::DiskImage;
+
+class D88ImageTest : public ::testing::Test {
+ protected:
+  // Writes the bytes to a file and opens it in image.
+  void OpenBytes(const Bytes& bytes) {
+    ASSERT_TRUE(fixture::WriteFile(path, bytes));
+    ASSERT_TRUE(image.Open(path.c_str()));
+  }
+
+  static DiskImage Named(const std::string& name, uint8_t mediaType = 0) {
+    DiskImage disk;
+    disk.name = name;
+    disk.mediaType = mediaType;
+    disk.tracks[0] = fixture::FormattedTrack(0, 2, 1, 7);
+    return disk;
+  }
+
+  fixture::TempDir dir;
+  std::string path = dir / "disk.d88";
+  D88Image image;
+};
+
+TEST_F(D88ImageTest, NewObjectHoldsNothing) {
+  EXPECT_EQ(image.GetImageCount(), 0);
+  EXPECT_EQ(image.GetMediaType(), -1);
+  EXPECT_STREQ(image.GetDiskName(), "");
+  EXPECT_FALSE(image.SelectImage(0));
+  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_EQ(image.GetImageCount(), 0);
+  EXPECT_EQ(image.GetMediaType(), -1);
+}
+
+TEST_F(D88ImageTest, FilesShorterThanOneHeaderHoldNoImage) {
+  for (size_t size : {0, 1, 687}) {
+    SCOPED_TRACE(size);
+    OpenBytes(Bytes(size, 0x11));
+    EXPECT_EQ(image.GetImageCount(), 0);
+    EXPECT_FALSE(image.SelectImage(0));
+  }
+}
+
+TEST_F(D88ImageTest, MissingFileDoesNotOpen) {
+  EXPECT_FALSE(image.Open((dir / "absent.d88").c_str()));
+  EXPECT_EQ(image.GetImageCount(), 0);
+  EXPECT_FALSE(image.SelectImage(0));
+}
+
+TEST_F(D88ImageTest, ImagesAreFoundByTheirDiskSizes) {
+  OpenBytes(fixture::BuildFile({Named("FIRST", 0x00), Named("SECOND", 0x20)}));
+  ASSERT_EQ(image.GetImageCount(), 2);
+  ASSERT_TRUE(image.SelectImage(1));
+  EXPECT_STREQ(image.GetDiskName(), "SECOND");
+  EXPECT_EQ(image.GetMediaType(), 0x20);
+  ASSERT_TRUE(image.SelectImage(0));
+  EXPECT_STREQ(image.GetDiskName(), "FIRST");
+  EXPECT_EQ(image.GetMediaType(), 0x00);
+}
+
+TEST_F(D88ImageTest, BytesAfterTheLastImage) {
+  Bytes file = fixture::BuildFile({Named("ONE"), Named("TWO")});
+  // Fewer than 688 trailing bytes are no image.
+  Bytes shortTail = file;
+  shortTail.resize(file.size() + 687, 0xFF);
+  OpenBytes(shortTail);
+  EXPECT_EQ(image.GetImageCount(), 2);
+
+  // 688 or more are read as one more header.
+  Bytes wholeTail = fixture::BuildFile({Named("ONE"), Named("TWO"), Named("THREE")});
+  wholeTail.resize(file.size() + 688);
+  OpenBytes(wholeTail);
+  EXPECT_EQ(image.GetImageCount(), 3);
+  ASSERT_TRUE(image.SelectImage(2));
+  EXPECT_STREQ(image.GetDiskName(), "THREE");
+}
+
+TEST_F(D88ImageTest, ImageWithTracksCutOffIsCounted) {
+  Bytes file = fixture::BuildImage(fixture::SourceDisk(1, 1));
+  file.resize(688 + 100);
+  OpenBytes(file);
+  EXPECT_EQ(image.GetImageCount(), 1);
+  EXPECT_TRUE(image.SelectImage(0));
+}
+
+TEST_F(D88ImageTest, DiskSizeZeroIndexesTheSameHeader64Times) {
+  DiskImage disk = Named("LOOP");
+  disk.diskSize = 0;
+  OpenBytes(fixture::BuildFile({disk, Named("NEVER")}));
+  ASSERT_EQ(image.GetImageCount(), 64);
+  ASSERT_TRUE(image.SelectImage(63));
+  EXPECT_STREQ(image.GetDiskName(), "LOOP");
+  EXPECT_FALSE(image.SelectImage(64));
+}
+
+TEST_F(D88ImageTest, AtMost64ImagesAreIndexed) {
+  std::vector<DiskImage> disks;
+  for (int i = 0; i < 65; ++i) disks.push_back(Named("DISK " + std::to_string(i)));
+  OpenBytes(fixture::BuildFile(disks));
+  ASSERT_EQ(image.GetImageCount(), 64);
+  ASSERT_TRUE(image.SelectImage(63));
+  EXPECT_STREQ(image.GetDiskName(), "DISK 63");
+  EXPECT_FALSE(image.SelectImage(64));
+}
+
+// Disk sizes that would carry the next image to 2 GiB or beyond end the scan
+// after the image that named them; none of them wraps the offset around.
+TEST_F(D88ImageTest, HugeDiskSizesEndTheScan) {
+  struct Case {
+    uint32_t diskSize;
+    int32_t count;
+  };
+  for (Case c : {Case{0x7FFFF000u, 1}, Case{0x80000000u, 1}, Case{0xFFFFFFFFu, 1},
+                 Case{0xFFFFFD50u, 1}}) {
+    SCOPED_TRACE(c.diskSize);
+    DiskImage disk = Named("HUGE");
+    disk.diskSize = c.diskSize;
+    // Behind it, a header that a wrapped offset would find again.
+    OpenBytes(fixture::BuildFile({disk, Named("BEHIND")}));
+    EXPECT_EQ(image.GetImageCount(), c.count);
+    ASSERT_TRUE(image.SelectImage(0));
+    EXPECT_STREQ(image.GetDiskName(), "HUGE");
+  }
+}
+
+TEST_F(D88ImageTest, DiskNameIsAtMost16Characters) {
+  struct Case {
+    std::string field;  // the 17 bytes at 0x00
+    std::string expected;
+  };
+  for (const Case& c : {Case{std::string("ABCDEFGHIJKLMNOPQ"), "ABCDEFGHIJKLMNOP"},
+                        Case{std::string("ABC\0XYZ", 7), "ABC"},
+                        Case{std::string("\0BCD", 4), ""},
+                        Case{std::string("QDF4 omake game"), "QDF4 omake game"}}) {
+    SCOPED_TRACE(c.expected);
+    OpenBytes(fixture::BuildFile({Named(c.field)}));
+    ASSERT_TRUE(image.SelectImage(0));
+    EXPECT_EQ(std::string(image.GetDiskName()), c.expected);
+  }
+}
+
+TEST_F(D88ImageTest, ShorterNameLeavesNoTailOfTheLongerOne) {
+  OpenBytes(fixture::BuildFile({Named("A LONG DISK NAME"), Named("SHORT")}));
+  ASSERT_TRUE(image.SelectImage(0));
+  ASSERT_TRUE(image.SelectImage(1));
+  EXPECT_EQ(std::memcmp(image.GetDiskName(), "SHORT\0\0\0\0\0\0\0\0\0\0\0\0", 17), 0);
+}
+
+TEST_F(D88ImageTest, RefusedIndexClearsTheSelection) {
+  OpenBytes(fixture::BuildFile({Named("ONLY", 0x10)}));
+  for (int32_t index : {-1, 1, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(image.SelectImage(0));
+    ASSERT_EQ(image.GetMediaType(), 0x10);
+    EXPECT_FALSE(image.SelectImage(index));
+    EXPECT_EQ(image.GetMediaType(), -1);
+    EXPECT_STREQ(image.GetDiskName(), "");
+    uint8_t byte = 0;
+    EXPECT_EQ(image.ReadSector(0, 0, 0, 1, 1, &byte, 1), 0);
+  }
+}
+
+TEST_F(D88ImageTest, HeaderThatShrankAwayIsNotSelected) {
+  Bytes file = fixture::BuildFile({Named("ONE"), Named("TWO")});
+  OpenBytes(file);
+  ASSERT_EQ(image.GetImageCount(), 2);
+  // Cut inside the second image's header.
+  std::filesystem::resize_file(path, fixture::BuildImage(Named("ONE")).size() + 687);
+  EXPECT_FALSE(image.SelectImage(1));
+  EXPECT_EQ(image.GetMediaType(), -1);
+  uint8_t byte = 0;
+  EXPECT_EQ(image.ReadSector(0, 0, 0, 1, 1, &byte, 1), 0);
+  EXPECT_TRUE(image.SelectImage(0));
+}
+
+TEST_F(D88ImageTest, CloseForgetsTheIndex) {
+  OpenBytes(fixture::BuildFile({Named("ONE", 3)}));
+  ASSERT_TRUE(image.SelectImage(0));
+  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_EQ(image.GetImageCount(), 0);
+  EXPECT_EQ(image.GetMediaType(), -1);
+  EXPECT_FALSE(image.SelectImage(0));
+}
+
+// Every Open closes the file opened before it: the descriptors in use do not
+// grow over many opens.
+TEST_F(D88ImageTest, ReopeningDoesNotLeakStreams) {
+  ASSERT_TRUE(fixture::WriteFile(path, fixture::BuildFile({Named("ONE")})));
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator{});
+  };
+  ASSERT_TRUE(image.Open(path.c_str()));
+  auto before = openDescriptors();
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(image.Open(path.c_str()));
+  EXPECT_EQ(openDescriptors(), before);
+  EXPECT_EQ(image.GetImageCount(), 1);
+}
+
+// Run in a child process, since it lowers the file-size limit: a sector write
+// that cannot reach the file shows in the result of the close.
+bool CloseReportsFailedWrite(const std::string& path) {
+  // Writes beyond 1 KiB into the file now fail, as they would on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{1024, 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  D88Image image;
+  uint8_t data[256] = {1, 2, 3};
+  bool opened = image.Open(path.c_str()) && image.SelectImage(0);
+  bool buffered = image.WriteSector(3, 1, 1, 16, 1, data, 256) == 256;
+  bool closed = image.Open(nullptr);
+  return opened && buffered && !closed;
+}
+
+TEST_F(D88ImageTest, CloseReportsWritesThatFailed) {
+  DiskImage disk;
+  disk.tracks[3] = fixture::FormattedTrack(3, 16, 1, 9);
+  ASSERT_TRUE(fixture::WriteFile(path, fixture::BuildImage(disk)));
+  EXPECT_EXIT(std::_Exit(CloseReportsFailedWrite(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  // Without the limit the same write reaches the file and the close succeeds.
+  uint8_t data[256] = {1, 2, 3};
+  ASSERT_TRUE(image.Open(path.c_str()) && image.SelectImage(0));
+  ASSERT_EQ(image.WriteSector(3, 1, 1, 16, 1, data, 256), 256);
+  EXPECT_TRUE(image.Open(nullptr));
+}
+
+}  // namespace
