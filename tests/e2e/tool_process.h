@@ -1,0 +1,42 @@
+// Runs the built qdf4game as a process in a directory of the test's, with
+// standard output and standard error captured apart, and optionally with a
+// file-size limit or as an unprivileged user.
+#ifndef TESTS_E2E_TOOL_PROCESS_H
+#define TESTS_E2E_TOOL_PROCESS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ToolRun {
+  bool exited = false;  // false: killed by a signal, or it could not be started
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  // The whole argument vector, argv[0] included; by default the tool's path
+  // followed by the arguments given to RunTool.
+  std::optional<std::vector<std::string>> argv;
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write past it fails
+  // instead of killing the process.
+  std::optional<uint64_t> fileSizeLimit;
+  // Run as user and group 65534 when the tests run as root.
+  bool unprivileged = false;
+};
+
+// The path of the binary under test: $QDF4GAME_EXE, else the one built here.
+std::string ToolPath();
+
+ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args,
+                const RunOptions& options = {});
+
+constexpr unsigned kNobody = 65534;
+
+}  // namespace e2e
+
+#endif

@@ -1,0 +1,75 @@
+#include "tests/e2e/tool_test.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace e2e {
+
+ToolTest::ToolTest() : work(base / "work") { std::filesystem::create_directory(work); }
+
+void ToolTest::Put(const std::string& name, const Bytes& bytes) {
+  ASSERT_TRUE(fixture::WriteFile(PathOf(name), bytes)) << name;
+}
+
+std::optional<Bytes> ToolTest::Get(const std::string& name) const {
+  return fixture::ReadFile(PathOf(name));
+}
+
+std::set<std::string> ToolTest::Listing() const {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(work)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+ToolRun ToolTest::Run(const std::vector<std::string>& args, const RunOptions& options) {
+  std::optional<Bytes> sourceBefore;
+  std::string sourcePath;
+  if (!args.empty()) {
+    sourcePath = args[0].empty() || args[0][0] == '/' ? args[0] : PathOf(args[0]);
+    sourceBefore = fixture::ReadFile(sourcePath);
+  }
+  ToolRun run = RunTool(work, args, options);
+  EXPECT_TRUE(run.exited) << "the tool did not exit normally; stderr:\n" << run.err;
+  if (sourceBefore) {
+    std::optional<Bytes> sourceAfter = fixture::ReadFile(sourcePath);
+    EXPECT_TRUE(sourceAfter.has_value()) << "the source file is gone";
+    if (sourceAfter) {
+      EXPECT_TRUE(SameBytes(*sourceAfter, *sourceBefore)) << "the source changed";
+    }
+  }
+  return run;
+}
+
+ToolRun ToolTest::RunOn(const Bytes& source, const RunOptions& options) {
+  Put("SOURCE.D88", source);
+  return Run({"SOURCE.D88"}, options);
+}
+
+void ToolTest::PutBootLoader() {
+  Put("IPL.BIN", fixture::Pattern(501, 0, 0, 256));
+  Put("IPL2.BIN", fixture::Pattern(502, 0, 0, 512));
+}
+
+void ToolTest::OpenWorkDirTo(bool ownedByNobody) {
+  ASSERT_EQ(chmod(base.Path().c_str(), 0755), 0);
+  if (ownedByNobody && geteuid() == 0) {
+    ASSERT_EQ(chown(work.c_str(), kNobody, kNobody), 0);
+  }
+}
+
+CutFiles ExpectedCuts(const fixture::DiskImage& diskB) {
+  CutFiles files;
+  files.game1 = fixture::Concat(diskB, fixture::RunOrder(70, 3, 5, 11), 512);
+  files.game2 = fixture::Concat(diskB, fixture::RunOrder(72, 4, 5, 10), 1024);
+  files.game1Bin = {0x00, 0xB0, 0x00, 0xDA};
+  files.game1Bin.insert(files.game1Bin.end(), files.game1.begin(), files.game1.end());
+  files.game2Bin = {0x00, 0xA0, 0x00, 0xC8};
+  files.game2Bin.insert(files.game2Bin.end(), files.game2.begin(), files.game2.end());
+  return files;
+}
+
+}  // namespace e2e

@@ -1,0 +1,60 @@
+// The frame of every end-to-end test: a fresh work directory, helpers to put
+// and get host files in it, and a run of the tool that checks, every time,
+// that the D88 file it was given is byte-identical afterwards.
+#ifndef TESTS_E2E_TOOL_TEST_H
+#define TESTS_E2E_TOOL_TEST_H
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/expected_text.h"
+#include "tests/e2e/tool_process.h"
+#include "tests/fixture/d88_builder.h"
+#include "tests/fixture/hexdump.h"
+#include "tests/fixture/temp_dir.h"
+
+namespace e2e {
+
+using fixture::Bytes;
+
+inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class ToolTest : public ::testing::Test {
+ protected:
+  ToolTest();
+
+  std::string PathOf(const std::string& name) const { return work + "/" + name; }
+  void Put(const std::string& name, const Bytes& bytes);
+  std::optional<Bytes> Get(const std::string& name) const;
+  // The names of everything in the work directory.
+  std::set<std::string> Listing() const;
+
+  // Runs the tool in the work directory. The first argument, when it names a
+  // file, must be byte-identical after the run.
+  ToolRun Run(const std::vector<std::string>& args, const RunOptions& options = {});
+  // Writes "SOURCE.D88" with the given bytes and runs the tool on it.
+  ToolRun RunOn(const Bytes& source, const RunOptions& options = {});
+  // A boot loader of 256 and 512 bytes, "IPL.BIN" and "IPL2.BIN".
+  void PutBootLoader();
+
+  // Lets the unprivileged user reach the work directory, and own it when
+  // ownedByNobody is set.
+  void OpenWorkDirTo(bool ownedByNobody);
+
+  fixture::TempDir base;
+  std::string work;
+};
+
+// The files that one Disk B yields.
+struct CutFiles {
+  Bytes game1, game1Bin, game2, game2Bin;
+};
+CutFiles ExpectedCuts(const fixture::DiskImage& diskB);
+
+}  // namespace e2e
+
+#endif
