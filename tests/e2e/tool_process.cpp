@@ -3,11 +3,13 @@
 #include "tests/e2e/tool_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,20 +19,29 @@
 namespace e2e {
 namespace {
 
-std::string ReadAll(int fd) {
-  std::string text;
+// Reads both pipes to their end, whichever the tool writes first. Pipes, not
+// files, so that a file-size limit on the tool does not reach its output.
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int open = 2;
   char chunk[4096];
-  lseek(fd, 0, SEEK_SET);
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
-  return text;
-}
-
-int CaptureFile() {
-  char pattern[] = "/tmp/qdf4game-capture-XXXXXX";
-  int fd = mkstemp(pattern);
-  if (fd >= 0) unlink(pattern);
-  return fd;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t got = read(fds[i].fd, chunk, sizeof chunk);
+      if (got > 0) {
+        sinks[i]->append(chunk, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -56,14 +67,20 @@ ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args
   std::string tool = ToolPath();
 
   ToolRun run;
-  int outFd = CaptureFile();
-  int errFd = CaptureFile();
-  if (outFd < 0 || errFd < 0) return run;
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0) return run;
+  if (pipe(errPipe) != 0) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    return run;
+  }
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(outFd, STDOUT_FILENO);
-    dup2(errFd, STDERR_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]);
+    close(errPipe[0]);
     int nullFd = open("/dev/null", O_RDONLY);
     dup2(nullFd, STDIN_FILENO);
     if (chdir(workDir.c_str()) != 0) _exit(126);
@@ -78,15 +95,16 @@ ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args
     execv(tool.c_str(), argv.data());
     _exit(127);
   }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (pid > 0) Drain(outPipe[0], errPipe[0], run.out, run.err);
+  close(outPipe[0]);
+  close(errPipe[0]);
   int waitStatus = 0;
   if (pid > 0 && waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus)) {
     run.exited = true;
     run.status = WEXITSTATUS(waitStatus);
   }
-  run.out = ReadAll(outFd);
-  run.err = ReadAll(errFd);
-  close(outFd);
-  close(errFd);
   return run;
 }
 

@@ -1,0 +1,44 @@
+// Fuzz target for the accessor. The input is the bytes of a D88 file; its last
+// 16 bytes also choose a run's start, length and sector range, so that the
+// runs are driven by the input as much as the walks are.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "d88/d88_image.h"
+#include "d88/little_endian.h"
+#include "fuzz/scratch_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const char* path = WriteScratchFile("fuzz_d88_image.d88", data, size);
+  if (path == nullptr) return 0;
+
+  uint8_t knobs[16] = {};
+  if (size > 0) std::memcpy(knobs, data + (size > 16 ? size - 16 : 0), size < 16 ? size : 16);
+  const int32_t trackIndex = knobs[0] % 170 - 3;
+  const int32_t c = knobs[1], h = knobs[2], r = knobs[3];
+  const int32_t n = knobs[4] % 27 - 1;
+  const int32_t length = static_cast<int32_t>(GetLe32(knobs + 5) % 70000) - 10;
+  const int32_t firstSector = knobs[9] % 20, lastSector = knobs[10] % 20;
+
+  static std::vector<uint8_t> buffer(70000);
+  D88Image image;
+  if (!image.Open(path)) return 0;
+  const int32_t count = image.GetImageCount();
+  for (int32_t index = -1; index <= count; ++index) {
+    if (!image.SelectImage(index)) continue;
+    uint8_t ids[4 * 16];
+    for (int32_t t = 0; t < kTrackCount; ++t) {
+      int32_t listed = image.GetSectorIds(t, ids, sizeof ids);
+      for (int32_t k = 0; k < listed; k += 4) {
+        image.ReadSector(t, ids[k], ids[k + 1], ids[k + 2], ids[k + 3], buffer.data(), 65536);
+      }
+    }
+    image.SetSectorRange(firstSector, lastSector);
+    image.ReadSectors(trackIndex, c, h, r, n, buffer.data(), length);
+    image.WriteSectors(trackIndex, c, h, r, n, buffer.data(), length);
+    image.WriteSector(trackIndex, c, h, r, n, buffer.data(), length);
+  }
+  image.Open(nullptr);
+  return 0;
+}

@@ -1,0 +1,348 @@
+// Faults of the host and damage in the source: whatever happens, the tool ends
+// with one of its statuses and messages, writes no program with stale bytes,
+// and leaves the source as it was (checked by every Run).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/e2e/tool_test.h"
+
+namespace e2e {
+namespace {
+
+using fixture::DiskImage;
+using fixture::SourceDisk;
+
+const char* const kCutNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN"};
+const std::string kCutLines[] = {kCutGame1, kCutGame1Bin, kCutGame2, kCutGame2Bin};
+
+// The cutting lines, with the one of `failedOpen` (if any) ended bare.
+std::string CutLines(int failedOpen = -1) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    bool withHeader = i % 2 == 1 && i != failedOpen;
+    text += kCutLines[i] + (withHeader ? kWithHeader : "\n");
+  }
+  return text;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+class FaultTest : public ToolTest {
+ protected:
+  FaultTest() { PutBootLoader(); }
+};
+
+TEST_F(FaultTest, WorkDirectoryNotWritable) {
+  Put("SOURCE.D88", fixture::BuildFile({SourceDisk(1, 1)}));
+  OpenWorkDirTo(false);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(PathOf("SOURCE.D88").c_str(), kNobody, kNobody), 0);
+  }
+  RunOptions options;
+  options.unprivileged = true;
+  ToolRun run = Run({"SOURCE.D88"}, options);
+  EXPECT_EQ(run.status, 2);
+  std::string bareLines;
+  for (const std::string& line : kCutLines) bareLines += line + "\n";
+  EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + bareLines));
+  EXPECT_TRUE(SameBytes(run.err, Repeat(kCannotOpen, 5)));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"IPL.BIN", "IPL2.BIN", "SOURCE.D88"}));
+}
+
+TEST_F(FaultTest, DirectoryInTheWayOfEachCutFile) {
+  DiskImage diskB = SourceDisk(1, 1);
+  CutFiles cuts = ExpectedCuts(diskB);
+  const Bytes* expected[] = {&cuts.game1, &cuts.game1Bin, &cuts.game2, &cuts.game2Bin};
+  for (int blocked = 0; blocked < 4; ++blocked) {
+    SCOPED_TRACE(kCutNames[blocked]);
+    for (const char* name : kCutNames) std::filesystem::remove_all(PathOf(name));
+    std::filesystem::create_directory(PathOf(kCutNames[blocked]));
+    ToolRun run = RunOn(fixture::BuildFile({diskB}));
+    // A raw program in the way also cannot be loaded: a directory yields no bytes.
+    bool rawBlocked = blocked % 2 == 0;
+    EXPECT_EQ(run.status, rawBlocked ? 3 : 0);
+    EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + CutLines(blocked) + (rawBlocked ? "" : kImageWritten)));
+    EXPECT_TRUE(SameBytes(run.err, kCannotOpen));
+    for (int i = 0; i < 4; ++i) {
+      if (i == blocked) {
+        EXPECT_TRUE(std::filesystem::is_directory(PathOf(kCutNames[i])));
+      } else {
+        EXPECT_TRUE(SameBytes(Get(kCutNames[i]).value_or(Bytes{}), *expected[i])) << kCutNames[i];
+      }
+    }
+  }
+}
+
+TEST_F(FaultTest, FileSizeLimitBelowEachFile) {
+  struct Case {
+    uint64_t limit;
+    int failedWrites;  // cut files and blank image that cannot be written whole
+  };
+  // GAME2 10,240, GAME2.BIN 10,244, GAME1 10,752, GAME1.BIN 10,756, image 348,848.
+  const Case cases[] = {{0, 5},    {10000, 5}, {10240, 4},  {10244, 3},
+                        {10752, 2}, {10756, 1}, {348847, 1}, {348848, 0}};
+  DiskImage diskB = SourceDisk(1, 1);
+  CutFiles cuts = ExpectedCuts(diskB);
+  const Bytes* expected[] = {&cuts.game1, &cuts.game1Bin, &cuts.game2, &cuts.game2Bin};
+  for (Case c : cases) {
+    SCOPED_TRACE(c.limit);
+    RunOptions options;
+    options.fileSizeLimit = c.limit;
+    ToolRun run = RunOn(fixture::BuildFile({diskB}), options);
+    bool complete = c.failedWrites == 0;
+    EXPECT_EQ(run.status, complete ? 0 : 2);
+    EXPECT_TRUE(SameBytes(run.out, DiskBLines(1) + (complete ? kImageWritten : "")));
+    EXPECT_TRUE(SameBytes(run.err, Repeat(kWriteFailed, c.failedWrites)));
+    for (int i = 0; i < 4; ++i) {
+      const Bytes& full = *expected[i];
+      Bytes written = Get(kCutNames[i]).value_or(Bytes{});
+      size_t kept = std::min<size_t>(full.size(), c.limit);
+      EXPECT_TRUE(SameBytes(written, Bytes(full.begin(), full.begin() + static_cast<long>(kept))))
+          << kCutNames[i];
+    }
+    EXPECT_EQ(Get("QDF4GAME.D88").value_or(Bytes{}).size(), std::min<uint64_t>(348848, c.limit));
+  }
+}
+
+TEST_F(FaultTest, EachHostFileMissingOrEmpty) {
+  const char* hostFiles[] = {"IPL.BIN", "IPL2.BIN", "GAME1", "GAME2"};
+  for (const char* absent : hostFiles) {
+    for (bool empty : {false, true}) {
+      SCOPED_TRACE(std::string(absent) + (empty ? " empty" : " missing"));
+      for (const char* name : hostFiles) Put(name, Bytes(700, 0x21));
+      if (empty) {
+        Put(absent, {});
+      } else {
+        std::filesystem::remove(PathOf(absent));
+      }
+      ToolRun run = RunOn(fixture::BuildFile({SourceDisk(1, 0)}));
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(SameBytes(run.err, empty ? "" : FileNotFound(absent)));
+    }
+  }
+}
+
+// A set cut short anywhere before the marker byte has no Disk B; cut after
+// it, Disk B and its programs are whole, since the tracks lie in index order.
+TEST_F(FaultTest, SourceCutShortAtManyOffsets) {
+  DiskImage disk = SourceDisk(1, 1);
+  Bytes whole = fixture::BuildFile({disk});
+  const size_t markerByte = 688 + 79 * 5 * 1040 + 4 * 1040 + 16;
+  ASSERT_EQ(whole[markerByte], 1);
+  const size_t cuts[] = {0,   1,   0x1B, 0x1C, 0x20,  0x2AF, 0x2B0, 0x2B0 + 8, 0x2B0 + 16,
+                         0x2B0 + 1040, 364688, 364688 + 20, markerByte - 16, markerByte - 1,
+                         markerByte, markerByte + 1, whole.size() - 1};
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    for (const char* name : kCutNames) std::filesystem::remove(PathOf(name));
+    ToolRun run = RunOn(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    if (cut > markerByte) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(SameBytes(run.out, DiskBLines(1) + kImageWritten));
+      EXPECT_EQ(run.err, "");
+      EXPECT_TRUE(SameBytes(Get("GAME2.BIN").value_or(Bytes{}), ExpectedCuts(disk).game2Bin));
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
+    }
+  }
+}
+
+// With the marker track laid out first, a cut inside the programs' tracks
+// meets the runs: a first sector cut short skips its program silently, a later
+// one is reported and writes nothing.
+TEST_F(FaultTest, SourceCutInsideTheProgramTracks) {
+  DiskImage disk = SourceDisk(1, 1);
+  for (auto it = disk.tracks.begin(); it != disk.tracks.end();) {
+    bool used = (it->first >= 70 && it->first <= 74) || it->first == 79;
+    it = used ? std::next(it) : disk.tracks.erase(it);
+  }
+  disk.layoutOrder = {79, 70, 71, 72, 73, 74};
+  Bytes whole = fixture::BuildImage(disk);
+  auto dataOf = [](int trackSlot, int r) {  // trackSlot: position in layoutOrder
+    return size_t{688} + static_cast<size_t>(trackSlot) * 5200 + static_cast<size_t>(r - 1) * 1040 + 16;
+  };
+  enum Outcome { kWhole, kShort, kSilent };
+  struct Case {
+    const char* what;
+    size_t cut;
+    Outcome game1, game2;
+  };
+  const Case cases[] = {
+      {"inside GAME1's first sector", dataOf(1, 3) + 10, kSilent, kSilent},
+      {"inside track 71", dataOf(2, 2), kShort, kSilent},
+      {"in the first half of R 3 of track 72", dataOf(3, 3) + 256, kShort, kSilent},
+      {"in the second half of R 3 of track 72", dataOf(3, 3) + 600, kWhole, kSilent},
+      {"inside track 73", dataOf(4, 5) + 1000, kWhole, kShort},
+      {"inside R 3 of track 74", dataOf(5, 3) + 1023, kWhole, kShort},
+      {"after R 3 of track 74", dataOf(5, 4), kWhole, kWhole},
+  };
+  CutFiles expected = ExpectedCuts(disk);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : kCutNames) std::filesystem::remove(PathOf(name));
+    ToolRun run = RunOn(Bytes(whole.begin(), whole.begin() + static_cast<long>(c.cut)));
+    std::string out = DiskBFound(1), err;
+    if (c.game1 == kWhole) out += kCutGame1 + "\n" + kCutGame1Bin + kWithHeader;
+    if (c.game2 == kWhole) out += kCutGame2 + "\n" + kCutGame2Bin + kWithHeader;
+    if (c.game1 == kShort) err += CannotReadSectors("GAME1") + CannotReadSectors("GAME1.BIN");
+    if (c.game2 == kShort) err += CannotReadSectors("GAME2") + CannotReadSectors("GAME2.BIN");
+    if (c.game1 != kWhole) err += FileNotFound("GAME1");
+    if (c.game2 != kWhole) err += FileNotFound("GAME2");
+    bool complete = c.game1 == kWhole && c.game2 == kWhole;
+    EXPECT_EQ(run.status, complete ? 0 : 3);
+    EXPECT_TRUE(SameBytes(run.out, out + (complete ? kImageWritten : "")));
+    EXPECT_TRUE(SameBytes(run.err, err));
+    EXPECT_EQ(Get("GAME1").has_value(), c.game1 == kWhole);
+    EXPECT_EQ(Get("GAME2.BIN").has_value(), c.game2 == kWhole);
+    if (c.game1 == kWhole) {
+      EXPECT_TRUE(SameBytes(Get("GAME1.BIN").value_or(Bytes{}), expected.game1Bin));
+    }
+    if (c.game2 == kWhole) {
+      EXPECT_TRUE(SameBytes(Get("GAME2").value_or(Bytes{}), expected.game2));
+    }
+  }
+}
+
+TEST_F(FaultTest, TrackTableEntriesThatCannotBeUsed) {
+  struct Case {
+    int trackIndex;
+    std::function<uint32_t(uint32_t diskSize)> entry;
+    const char* what;
+  };
+  const Case cases[] = {
+      {79, [](uint32_t) { return 0u; }, "marker track absent"},
+      {79, [](uint32_t size) { return size; }, "marker track at the disk size"},
+      {79, [](uint32_t size) { return size + 1; }, "marker track beyond the disk size"},
+      {79, [](uint32_t) { return 0x80000000u; }, "marker track at 2 GiB"},
+      {79, [](uint32_t) { return 0xFFFFFFFFu; }, "marker track at 4 GiB - 1"},
+      {70, [](uint32_t) { return 0u; }, "GAME1 track absent"},
+      {70, [](uint32_t size) { return size; }, "GAME1 track at the disk size"},
+      {70, [](uint32_t) { return 0x80000000u; }, "GAME1 track at 2 GiB"},
+      {72, [](uint32_t size) { return size + 4096; }, "shared track beyond the disk size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : kCutNames) std::filesystem::remove(PathOf(name));
+    DiskImage disk = SourceDisk(1, 1);
+    uint32_t diskSize = static_cast<uint32_t>(fixture::BuildImage(disk).size());
+    disk.trackEntries[c.trackIndex] = c.entry(diskSize);
+    ToolRun run = RunOn(fixture::BuildFile({disk}));
+    if (c.trackIndex == 79) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
+    } else if (c.trackIndex == 70) {
+      EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
+      EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1")));
+    } else {
+      // GAME1 ends and GAME2 begins in track 72: GAME1 stops short, GAME2 at once.
+      EXPECT_TRUE(SameBytes(run.out, DiskBFound(1)));
+      EXPECT_TRUE(SameBytes(run.err, CannotReadSectors("GAME1") + CannotReadSectors("GAME1.BIN") +
+                                         FileNotFound("GAME1") + FileNotFound("GAME2")));
+    }
+    EXPECT_EQ(run.status, 3);
+  }
+}
+
+// A disk size of 0 indexes the first header 64 times, and since every track
+// entry then lies beyond the disk size, none of them finds a track.
+TEST_F(FaultTest, DiskSizeZeroLeavesNoTrackReachable) {
+  DiskImage disk = SourceDisk(1, 1);
+  disk.diskSize = 0;
+  ToolRun run = RunOn(fixture::BuildFile({disk, SourceDisk(2, 1)}));
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
+}
+
+TEST_F(FaultTest, DiskSizeOf2GiBOrMoreEndsTheScan) {
+  for (uint32_t size : {0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    DiskImage disk = SourceDisk(1, 1);
+    disk.diskSize = size;
+    ToolRun run = RunOn(fixture::BuildFile({disk, SourceDisk(2, 1)}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(SameBytes(run.out, DiskBLines(1) + kImageWritten));
+    EXPECT_TRUE(SameBytes(Get("GAME2").value_or(Bytes{}), ExpectedCuts(disk).game2));
+  }
+}
+
+TEST_F(FaultTest, ExtremeSectorCountsAndDataLengths) {
+  enum Outcome { kNoDiskB, kDiskB, kGame1Silent, kGame1Short };
+  struct Case {
+    const char* what;
+    std::function<void(DiskImage&)> damage;
+    Outcome outcome;
+  };
+  auto marker = [](DiskImage& d) -> fixture::SectorRecord& { return d.tracks[79][4]; };
+  const Case cases[] = {
+      {"marker sector count 0", [&](DiskImage& d) { marker(d).sectorCount = 0; }, kNoDiskB},
+      {"first record of the marker track count 0",
+       [](DiskImage& d) { d.tracks[79][0].sectorCount = 0; }, kNoDiskB},
+      {"count 65535 throughout the marker track",
+       [](DiskImage& d) { for (auto& s : d.tracks[79]) s.sectorCount = 65535; }, kDiskB},
+      {"count 65535 and no marker sector",
+       [](DiskImage& d) {
+         d.tracks[79].pop_back();
+         for (auto& s : d.tracks[79]) s.sectorCount = 65535;
+       },
+       kNoDiskB},
+      {"count 65535 on the last record before it, no marker sector",
+       [](DiskImage& d) {
+         d.tracks[79].pop_back();
+         d.tracks[79].back().sectorCount = 65535;
+       },
+       kNoDiskB},
+      {"marker data length 0", [&](DiskImage& d) { marker(d).data.clear(); }, kNoDiskB},
+      {"marker data length 65535",
+       [&](DiskImage& d) { marker(d).data.resize(65535, 0x5C); }, kDiskB},
+      {"GAME1's first sector holds no data", [](DiskImage& d) { d.tracks[70][2].data.clear(); },
+       kGame1Silent},
+      {"GAME1's first sector claims 65535 bytes",
+       [](DiskImage& d) { d.tracks[70][2].dataLength = 65535; }, kGame1Short},
+      {"GAME1's second sector claims 0 bytes",
+       [](DiskImage& d) { d.tracks[70][3].dataLength = 0; }, kGame1Short},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : kCutNames) std::filesystem::remove(PathOf(name));
+    DiskImage disk = SourceDisk(1, 1);
+    c.damage(disk);
+    ToolRun run = RunOn(fixture::BuildFile({disk}));
+    switch (c.outcome) {
+      case kNoDiskB:
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
+        EXPECT_EQ(run.status, 3);
+        break;
+      case kDiskB:
+        EXPECT_TRUE(SameBytes(run.out, DiskBLines(1) + kImageWritten));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(SameBytes(Get("GAME1.BIN").value_or(Bytes{}), ExpectedCuts(disk).game1Bin));
+        break;
+      case kGame1Silent:
+      case kGame1Short:
+        EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
+        EXPECT_TRUE(SameBytes(run.err, (c.outcome == kGame1Short
+                                            ? CannotReadSectors("GAME1") + CannotReadSectors("GAME1.BIN")
+                                            : std::string()) +
+                                           FileNotFound("GAME1")));
+        EXPECT_EQ(run.status, 3);
+        EXPECT_FALSE(Get("GAME1").has_value());
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
