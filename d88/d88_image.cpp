@@ -95,9 +95,10 @@ bool D88Image::SelectImage(int32_t index) {
   diskSize = GetLe32(header + kDiskSizeOffset);
 
   const void* nameEnd = std::memchr(header + kDiskNameOffset, 0, kDiskNameMaxLength);
-  size_t nameLength = nameEnd != nullptr
-                          ? static_cast<size_t>(static_cast<const uint8_t*>(nameEnd) - (header + kDiskNameOffset))
-                          : kDiskNameMaxLength;
+  size_t nameLength =
+      nameEnd != nullptr
+          ? static_cast<size_t>(static_cast<const uint8_t*>(nameEnd) - (header + kDiskNameOffset))
+          : kDiskNameMaxLength;
   std::memset(diskName, 0, kDiskNameMaxLength);
   std::memcpy(diskName, header + kDiskNameOffset, nameLength);
   return true;

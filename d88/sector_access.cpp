@@ -15,8 +15,8 @@ bool ReadSectorHeader(FILE* stream, uint8_t* header) {
 }
 
 bool HasId(const uint8_t* header, int32_t c, int32_t h, int32_t r, int32_t n) {
-  return header[kSectorCOffset] == c && header[kSectorHOffset] == h && header[kSectorROffset] == r &&
-         header[kSectorNOffset] == n;
+  return header[kSectorCOffset] == c && header[kSectorHOffset] == h &&
+         header[kSectorROffset] == r && header[kSectorNOffset] == n;
 }
 
 }  // namespace

@@ -12,9 +12,7 @@
 #include "tool/disk_b.h"
 #include "tool/globals.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  return EnterScratchDirectory() ? 0 : 1;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return EnterScratchDirectory() ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* path = WriteScratchFile("SOURCE.D88", data, size);

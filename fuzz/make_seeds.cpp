@@ -2,9 +2,9 @@
 // sets with and without Disk B, the blank image the tool writes, and a few
 // malformed files of the kinds damaged dumps and other converters produce.
 // Source disks carry only the tracks the tool reads, to keep seeds small.
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "tests/fixture/d88_builder.h"
 #include "tool/blank_image.h"
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   };
 
   seed("disk_b_only", fixture::BuildFile({SparseSource(1, 1)}));
-  seed("set_of_three", fixture::BuildFile({SparseSource(1, 0), SparseSource(2, 1), SparseSource(3, 0)}));
+  seed("set_of_three",
+       fixture::BuildFile({SparseSource(1, 0), SparseSource(2, 1), SparseSource(3, 0)}));
   seed("no_disk_b", fixture::BuildFile({SparseSource(4, 0), SparseSource(5, 2)}));
   seed("empty", {});
   seed("short_header", Bytes(687, 0));

@@ -18,7 +18,7 @@
 inline const std::string& ScratchDirectory() {
   static const std::string& directory = *new std::string([] {
     std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/qdf4game-fuzz-XXXXXX"
-                                                         : "/tmp/qdf4game-fuzz-XXXXXX";
+                                                        : "/tmp/qdf4game-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return std::string();
     std::atexit([] {
       std::error_code ignored;

@@ -125,8 +125,8 @@ TEST_F(D88ImageTest, HugeDiskSizesEndTheScan) {
     uint32_t diskSize;
     int32_t count;
   };
-  for (Case c : {Case{0x7FFFF000u, 1}, Case{0x80000000u, 1}, Case{0xFFFFFFFFu, 1},
-                 Case{0xFFFFFD50u, 1}}) {
+  for (Case c :
+       {Case{0x7FFFF000u, 1}, Case{0x80000000u, 1}, Case{0xFFFFFFFFu, 1}, Case{0xFFFFFD50u, 1}}) {
     SCOPED_TRACE(c.diskSize);
     DiskImage disk = Named("HUGE");
     disk.diskSize = c.diskSize;
@@ -144,8 +144,7 @@ TEST_F(D88ImageTest, DiskNameIsAtMost16Characters) {
     std::string expected;
   };
   for (const Case& c : {Case{std::string("ABCDEFGHIJKLMNOPQ"), "ABCDEFGHIJKLMNOP"},
-                        Case{std::string("ABC\0XYZ", 7), "ABC"},
-                        Case{std::string("\0BCD", 4), ""},
+                        Case{std::string("ABC\0XYZ", 7), "ABC"}, Case{std::string("\0BCD", 4), ""},
                         Case{std::string("QDF4 omake game"), "QDF4 omake game"}}) {
     SCOPED_TRACE(c.expected);
     OpenBytes(fixture::BuildFile({Named(c.field)}));

@@ -63,8 +63,8 @@ void ProcessImage(int32_t imageIndex) {
   }
 }
 
-bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r,
-             int32_t n, int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
+bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+             int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
              const uint8_t* header) {
   int32_t got = theImage.ReadSectors(trackIndex, c, h, r, n, workBuf, length);
   if (got == 0) {

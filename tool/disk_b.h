@@ -11,8 +11,8 @@ void ProcessImage(int32_t imageIndex);
 // Reads length bytes from a run of sectors into workBuf and writes them to
 // fileName, behind the 4 header bytes when withHeader is set. False when the
 // run cannot be read whole or the file cannot be written.
-bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r,
-             int32_t n, int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
+bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+             int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
              const uint8_t* header);
 
 #endif

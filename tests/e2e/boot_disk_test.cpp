@@ -34,7 +34,8 @@ Bytes BootDiskHolding(const Bytes& linear) {
 }
 
 void Place(Bytes& linear, size_t at, const Bytes& bytes, size_t length) {
-  std::copy_n(bytes.begin(), std::min(length, bytes.size()), linear.begin() + static_cast<long>(at));
+  std::copy_n(bytes.begin(), std::min(length, bytes.size()),
+              linear.begin() + static_cast<long>(at));
 }
 
 class BootDiskTest : public ToolTest {
@@ -80,8 +81,8 @@ TEST_F(BootDiskTest, BlankImageBytes) {
   EXPECT_TRUE(SameBytes(at(0x20 + 4 * 80, 4 * 84), Bytes(4 * 84, 0)));
   EXPECT_TRUE(SameBytes(at(688, 16), Bytes{0x00, 0x00, 0x01, 0x01, 0x10, 0x00, 0x00, 0x00, 0x00,
                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}));
-  EXPECT_TRUE(SameBytes(at(348576, 16), Bytes{0x27, 0x01, 0x10, 0x01, 0x10, 0x00, 0x00, 0x00,
-                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  EXPECT_TRUE(SameBytes(at(348576, 16), Bytes{0x27, 0x01, 0x10, 0x01, 0x10, 0x00, 0x00, 0x00, 0x00,
+                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}));
 
   // A second run writes the same bytes.
   ASSERT_EQ(RunOn({}).status, 3);
@@ -133,8 +134,9 @@ TEST_F(BootDiskTest, EveryMissingHostFileIsNamedInLoadOrder) {
   };
   const Case cases[] = {
       {{"IPL.BIN", "GAME1", "GAME2"}, FileNotFound("IPL2.BIN")},
-      {{}, FileNotFound("IPL.BIN") + FileNotFound("IPL2.BIN") + FileNotFound("GAME1") +
-               FileNotFound("GAME2")},
+      {{},
+       FileNotFound("IPL.BIN") + FileNotFound("IPL2.BIN") + FileNotFound("GAME1") +
+           FileNotFound("GAME2")},
       {{"IPL2.BIN", "GAME2"}, FileNotFound("IPL.BIN") + FileNotFound("GAME1")},
   };
   for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(BootDiskTest, LongBootLoaderShowsBetweenAShortSecondPart) {
   Bytes shortIpl2 = fixture::Pattern(606, 0, 0, 100);
   ASSERT_EQ(RunWith(longIpl, shortIpl2, game1, game2).status, 0);
   Bytes linear(kDiskBytes, 0);
-  Place(linear, 0, longIpl, 768);        // bytes 356 to 767 stay those of IPL.BIN
+  Place(linear, 0, longIpl, 768);  // bytes 356 to 767 stay those of IPL.BIN
   Place(linear, 256, shortIpl2, 100);
   Place(linear, 4096, game1, game1.size());
   Place(linear, 16384, game2, game2.size());

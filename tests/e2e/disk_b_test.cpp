@@ -50,14 +50,18 @@ TEST_F(DiskBTest, OnlyImageIsDiskB) {
   ASSERT_EQ(game1.size(), 10752u);
   ASSERT_EQ(game2.size(), 10240u);
   const Bytes& r3 = fixture::SectorData(diskB, 72, 3);
-  EXPECT_TRUE(SameBytes(Bytes(game1.end() - 512, game1.end()), Bytes(r3.begin(), r3.begin() + 512)));
-  EXPECT_TRUE(SameBytes(Bytes(game2.begin(), game2.begin() + 1024), fixture::SectorData(diskB, 72, 4)));
+  EXPECT_TRUE(
+      SameBytes(Bytes(game1.end() - 512, game1.end()), Bytes(r3.begin(), r3.begin() + 512)));
+  EXPECT_TRUE(
+      SameBytes(Bytes(game2.begin(), game2.begin() + 1024), fixture::SectorData(diskB, 72, 4)));
   Bytes game1Bin = Get("GAME1.BIN").value_or(Bytes{});
   Bytes game2Bin = Get("GAME2.BIN").value_or(Bytes{});
   ASSERT_EQ(game1Bin.size(), 10756u);
   ASSERT_EQ(game2Bin.size(), 10244u);
-  EXPECT_TRUE(SameBytes(Bytes(game1Bin.begin(), game1Bin.begin() + 4), Bytes{0x00, 0xB0, 0x00, 0xDA}));
-  EXPECT_TRUE(SameBytes(Bytes(game2Bin.begin(), game2Bin.begin() + 4), Bytes{0x00, 0xA0, 0x00, 0xC8}));
+  EXPECT_TRUE(
+      SameBytes(Bytes(game1Bin.begin(), game1Bin.begin() + 4), Bytes{0x00, 0xB0, 0x00, 0xDA}));
+  EXPECT_TRUE(
+      SameBytes(Bytes(game2Bin.begin(), game2Bin.begin() + 4), Bytes{0x00, 0xA0, 0x00, 0xC8}));
   EXPECT_TRUE(SameBytes(Bytes(game1Bin.begin() + 4, game1Bin.end()), game1));
   EXPECT_TRUE(SameBytes(Bytes(game2Bin.begin() + 4, game2Bin.end()), game2));
 }
@@ -106,7 +110,8 @@ TEST_F(DiskBTest, NoDiskBAndNoOldFiles) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
-  EXPECT_EQ(Listing(), (std::set<std::string>{"IPL.BIN", "IPL2.BIN", "QDF4GAME.D88", "SOURCE.D88"}));
+  EXPECT_EQ(Listing(),
+            (std::set<std::string>{"IPL.BIN", "IPL2.BIN", "QDF4GAME.D88", "SOURCE.D88"}));
 }
 
 TEST_F(DiskBTest, AllFourIdBytesOfTheMarkerSectorMustMatch) {
@@ -179,10 +184,12 @@ TEST_F(DiskBTest, ShortRunWritesNoFile) {
     if (!game1Short) expectedOut += kCutGame1 + "\n" + kCutGame1Bin + kWithHeader;
     if (game1Short) expectedOut += kCutGame2 + "\n" + kCutGame2Bin + kWithHeader;
     EXPECT_TRUE(SameBytes(run.out, expectedOut + kImageWritten));
-    EXPECT_TRUE(SameBytes(run.err, CannotReadSectors(program) + CannotReadSectors(program + ".BIN")));
+    EXPECT_TRUE(
+        SameBytes(run.err, CannotReadSectors(program) + CannotReadSectors(program + ".BIN")));
     EXPECT_EQ(run.status, 0);  // the old file serves
     EXPECT_TRUE(SameBytes(Get(program).value_or(Bytes{}), Text("old " + program)));
-    EXPECT_TRUE(SameBytes(Get(program + ".BIN").value_or(Bytes{}), Text("old " + program + ".BIN")));
+    EXPECT_TRUE(
+        SameBytes(Get(program + ".BIN").value_or(Bytes{}), Text("old " + program + ".BIN")));
   }
 }
 
@@ -205,8 +212,8 @@ TEST_F(DiskBTest, WritesThatFailAreReported) {
   ToolRun run = RunOn(fixture::BuildFile({SourceDisk(1, 1)}), options);
   EXPECT_TRUE(SameBytes(run.out, DiskBLines(1)));
   // Four cut files, then the blank image.
-  EXPECT_TRUE(SameBytes(run.err, kWriteFailed + kWriteFailed + kWriteFailed + kWriteFailed +
-                                     kWriteFailed));
+  EXPECT_TRUE(
+      SameBytes(run.err, kWriteFailed + kWriteFailed + kWriteFailed + kWriteFailed + kWriteFailed));
   EXPECT_EQ(run.status, 2);
   for (const char* name : {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN", "QDF4GAME.D88"}) {
     EXPECT_LE(Get(name).value_or(Bytes{}).size(), 10000u) << name;

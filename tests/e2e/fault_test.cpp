@@ -68,7 +68,8 @@ TEST_F(FaultTest, DirectoryInTheWayOfEachCutFile) {
     // A raw program in the way also cannot be loaded: a directory yields no bytes.
     bool rawBlocked = blocked % 2 == 0;
     EXPECT_EQ(run.status, rawBlocked ? 3 : 0);
-    EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + CutLines(blocked) + (rawBlocked ? "" : kImageWritten)));
+    EXPECT_TRUE(
+        SameBytes(run.out, DiskBFound(1) + CutLines(blocked) + (rawBlocked ? "" : kImageWritten)));
     EXPECT_TRUE(SameBytes(run.err, kCannotOpen));
     for (int i = 0; i < 4; ++i) {
       if (i == blocked) {
@@ -86,7 +87,7 @@ TEST_F(FaultTest, FileSizeLimitBelowEachFile) {
     int failedWrites;  // cut files and blank image that cannot be written whole
   };
   // GAME2 10,240, GAME2.BIN 10,244, GAME1 10,752, GAME1.BIN 10,756, image 348,848.
-  const Case cases[] = {{0, 5},    {10000, 5}, {10240, 4},  {10244, 3},
+  const Case cases[] = {{0, 5},     {10000, 5}, {10240, 4},  {10244, 3},
                         {10752, 2}, {10756, 1}, {348847, 1}, {348848, 0}};
   DiskImage diskB = SourceDisk(1, 1);
   CutFiles cuts = ExpectedCuts(diskB);
@@ -137,9 +138,23 @@ TEST_F(FaultTest, SourceCutShortAtManyOffsets) {
   Bytes whole = fixture::BuildFile({disk});
   const size_t markerByte = 688 + 79 * 5 * 1040 + 4 * 1040 + 16;
   ASSERT_EQ(whole[markerByte], 1);
-  const size_t cuts[] = {0,   1,   0x1B, 0x1C, 0x20,  0x2AF, 0x2B0, 0x2B0 + 8, 0x2B0 + 16,
-                         0x2B0 + 1040, 364688, 364688 + 20, markerByte - 16, markerByte - 1,
-                         markerByte, markerByte + 1, whole.size() - 1};
+  const size_t cuts[] = {0,
+                         1,
+                         0x1B,
+                         0x1C,
+                         0x20,
+                         0x2AF,
+                         0x2B0,
+                         0x2B0 + 8,
+                         0x2B0 + 16,
+                         0x2B0 + 1040,
+                         364688,
+                         364688 + 20,
+                         markerByte - 16,
+                         markerByte - 1,
+                         markerByte,
+                         markerByte + 1,
+                         whole.size() - 1};
   for (size_t cut : cuts) {
     SCOPED_TRACE(cut);
     for (const char* name : kCutNames) std::filesystem::remove(PathOf(name));
@@ -169,7 +184,8 @@ TEST_F(FaultTest, SourceCutInsideTheProgramTracks) {
   disk.layoutOrder = {79, 70, 71, 72, 73, 74};
   Bytes whole = fixture::BuildImage(disk);
   auto dataOf = [](int trackSlot, int r) {  // trackSlot: position in layoutOrder
-    return size_t{688} + static_cast<size_t>(trackSlot) * 5200 + static_cast<size_t>(r - 1) * 1040 + 16;
+    return size_t{688} + static_cast<size_t>(trackSlot) * 5200 + static_cast<size_t>(r - 1) * 1040 +
+           16;
   };
   enum Outcome { kWhole, kShort, kSilent };
   struct Case {
@@ -241,7 +257,8 @@ TEST_F(FaultTest, TrackTableEntriesThatCannotBeUsed) {
       EXPECT_EQ(run.out, "");
       EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1") + FileNotFound("GAME2")));
     } else if (c.trackIndex == 70) {
-      EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
+      EXPECT_TRUE(
+          SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
       EXPECT_TRUE(SameBytes(run.err, FileNotFound("GAME1")));
     } else {
       // GAME1 ends and GAME2 begins in track 72: GAME1 stops short, GAME2 at once.
@@ -289,7 +306,10 @@ TEST_F(FaultTest, ExtremeSectorCountsAndDataLengths) {
       {"first record of the marker track count 0",
        [](DiskImage& d) { d.tracks[79][0].sectorCount = 0; }, kNoDiskB},
       {"count 65535 throughout the marker track",
-       [](DiskImage& d) { for (auto& s : d.tracks[79]) s.sectorCount = 65535; }, kDiskB},
+       [](DiskImage& d) {
+         for (auto& s : d.tracks[79]) s.sectorCount = 65535;
+       },
+       kDiskB},
       {"count 65535 and no marker sector",
        [](DiskImage& d) {
          d.tracks[79].pop_back();
@@ -303,14 +323,14 @@ TEST_F(FaultTest, ExtremeSectorCountsAndDataLengths) {
        },
        kNoDiskB},
       {"marker data length 0", [&](DiskImage& d) { marker(d).data.clear(); }, kNoDiskB},
-      {"marker data length 65535",
-       [&](DiskImage& d) { marker(d).data.resize(65535, 0x5C); }, kDiskB},
+      {"marker data length 65535", [&](DiskImage& d) { marker(d).data.resize(65535, 0x5C); },
+       kDiskB},
       {"GAME1's first sector holds no data", [](DiskImage& d) { d.tracks[70][2].data.clear(); },
        kGame1Silent},
       {"GAME1's first sector claims 65535 bytes",
        [](DiskImage& d) { d.tracks[70][2].dataLength = 65535; }, kGame1Short},
-      {"GAME1's second sector claims 0 bytes",
-       [](DiskImage& d) { d.tracks[70][3].dataLength = 0; }, kGame1Short},
+      {"GAME1's second sector claims 0 bytes", [](DiskImage& d) { d.tracks[70][3].dataLength = 0; },
+       kGame1Short},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,11 +352,13 @@ TEST_F(FaultTest, ExtremeSectorCountsAndDataLengths) {
         break;
       case kGame1Silent:
       case kGame1Short:
-        EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
-        EXPECT_TRUE(SameBytes(run.err, (c.outcome == kGame1Short
-                                            ? CannotReadSectors("GAME1") + CannotReadSectors("GAME1.BIN")
-                                            : std::string()) +
-                                           FileNotFound("GAME1")));
+        EXPECT_TRUE(
+            SameBytes(run.out, DiskBFound(1) + kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
+        EXPECT_TRUE(SameBytes(
+            run.err,
+            (c.outcome == kGame1Short ? CannotReadSectors("GAME1") + CannotReadSectors("GAME1.BIN")
+                                      : std::string()) +
+                FileNotFound("GAME1")));
         EXPECT_EQ(run.status, 3);
         EXPECT_FALSE(Get("GAME1").has_value());
         break;
