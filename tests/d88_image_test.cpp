@@ -110,6 +110,7 @@ TEST_F(D88ImageTest, DiskSizeZeroIndexesTheSameHeader64Times) {
 
 TEST_F(D88ImageTest, AtMost64ImagesAreIndexed) {
   std::vector<DiskImage> disks;
+  disks.reserve(65);
   for (int i = 0; i < 65; ++i) disks.push_back(Named("DISK " + std::to_string(i)));
   OpenBytes(fixture::BuildFile(disks));
   ASSERT_EQ(image.GetImageCount(), 64);

@@ -1,6 +1,7 @@
 // Finding, reading, overwriting and listing single sectors.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 
 #include "d88/d88_image.h"
@@ -37,13 +38,13 @@ class SectorAccessTest : public ::testing::Test {
   }
 
   // File offset of the first data byte of record k of a track.
-  size_t DataOffset(int trackIndex, size_t k) {
-    size_t at = 688;
+  std::ptrdiff_t DataOffset(int trackIndex, size_t k) {
+    std::ptrdiff_t at = 688;
     for (const auto& [t, records] : disk.tracks) {
       for (size_t i = 0; i < records.size(); ++i) {
         at += 16;
         if (t == trackIndex && i == k) return at;
-        at += records[i].data.size();
+        at += static_cast<std::ptrdiff_t>(records[i].data.size());
       }
     }
     ADD_FAILURE() << "no record " << k << " in track " << trackIndex;
@@ -212,7 +213,7 @@ TEST_F(SectorAccessTest, NextRecordIsFoundByTheDataLengthNotTheSizeCode) {
 TEST_F(SectorAccessTest, FileCutInsideATrack) {
   Open();
   // Cut in the header of record 4 (R 5) of track 1.
-  std::filesystem::resize_file(path, DataOffset(1, 4) - 10);
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(DataOffset(1, 4) - 10));
   uint8_t buffer[256];
   EXPECT_EQ(image.ReadSector(1, 0, 1, 4, 1, buffer, 256), 256);
   EXPECT_EQ(image.ReadSector(1, 0, 1, 5, 1, buffer, 256), 0);
@@ -224,7 +225,7 @@ TEST_F(SectorAccessTest, FileCutInsideATrack) {
 
 TEST_F(SectorAccessTest, ReadOfASectorCutShortReportsWhatArrived) {
   Open();
-  std::filesystem::resize_file(path, DataOffset(1, 4) + 40);
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(DataOffset(1, 4) + 40));
   Bytes buffer(256, kUntouched);
   ASSERT_EQ(image.ReadSector(1, 0, 1, 5, 1, buffer.data(), 256), 40);
   Bytes expected(256, kUntouched);

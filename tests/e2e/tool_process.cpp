@@ -62,6 +62,7 @@ ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   }
   std::vector<char*> argv;
+  argv.reserve(argvStrings.size() + 1);
   for (std::string& arg : argvStrings) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::string tool = ToolPath();
