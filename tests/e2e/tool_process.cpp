@@ -54,18 +54,22 @@ std::string ToolPath() {
 
 ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args,
                 const RunOptions& options) {
-  std::vector<std::string> argvStrings;
+  std::vector<std::string> argv;
   if (options.argv) {
-    argvStrings = *options.argv;
+    argv = *options.argv;
   } else {
-    argvStrings.push_back(ToolPath());
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    argv.push_back(ToolPath());
+    argv.insert(argv.end(), args.begin(), args.end());
   }
+  return RunProgram(ToolPath(), argv, workDir, options);
+}
+
+ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStrings,
+                   const std::string& workDir, const RunOptions& options) {
   std::vector<char*> argv;
   argv.reserve(argvStrings.size() + 1);
   for (std::string& arg : argvStrings) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  std::string tool = ToolPath();
 
   ToolRun run;
   int outPipe[2], errPipe[2];
@@ -93,7 +97,7 @@ ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args
     if (options.unprivileged && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
     }
-    execv(tool.c_str(), argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);

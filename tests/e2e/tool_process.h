@@ -35,6 +35,10 @@ std::string ToolPath();
 ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args,
                 const RunOptions& options = {});
 
+// Runs any program the same way; argv[0] included in argv.
+ToolRun RunProgram(const std::string& program, std::vector<std::string> argv,
+                   const std::string& workDir, const RunOptions& options = {});
+
 constexpr unsigned kNobody = 65534;
 
 }  // namespace e2e
