@@ -199,8 +199,9 @@ TEST_F(DiskBTest, DirectoryInTheWayOfGame1) {
   ToolRun run = RunOn(fixture::BuildFile({diskB}));
   EXPECT_TRUE(SameBytes(run.out, DiskBFound(1) + kCutGame1 + "\n" + kCutGame1Bin + kWithHeader +
                                      kCutGame2 + "\n" + kCutGame2Bin + kWithHeader));
-  // GAME1 cannot be loaded either: a directory yields no bytes.
-  EXPECT_TRUE(SameBytes(run.err, kCannotOpen));
+  // GAME1 cannot be loaded either: a directory yields no bytes, or on Windows
+  // cannot be opened at all.
+  EXPECT_TRUE(SameBytes(run.err, kCannotOpen + (TargetIsWindows() ? FileNotFound("GAME1") : "")));
   EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("GAME1")));
   EXPECT_TRUE(SameBytes(Get("GAME1.BIN").value_or(Bytes{}), ExpectedCuts(diskB).game1Bin));

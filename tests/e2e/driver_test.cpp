@@ -25,7 +25,16 @@ TEST_F(ToolTest, NoArgumentPrintsTheUsageWithTheNameAsInvoked) {
     ToolRun run = Run({}, options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(SameBytes(run.err, c.expected));
+    if (TargetIsWindows()) {
+      // Windows builds the name from the command line that Wine makes.
+      std::string tail = "qdf4game.exe [QDF4 D88file]\n";
+      EXPECT_EQ(run.err.rfind("Usage: ", 0), 0u) << run.err;
+      EXPECT_TRUE(run.err.size() > tail.size() &&
+                  run.err.compare(run.err.size() - tail.size(), tail.size(), tail) == 0)
+          << run.err;
+    } else {
+      EXPECT_TRUE(SameBytes(run.err, c.expected));
+    }
     EXPECT_TRUE(Listing().empty());
   }
 }

@@ -65,12 +65,14 @@ TEST_F(FaultTest, DirectoryInTheWayOfEachCutFile) {
     for (const char* name : kCutNames) std::filesystem::remove_all(PathOf(name));
     std::filesystem::create_directory(PathOf(kCutNames[blocked]));
     ToolRun run = RunOn(fixture::BuildFile({diskB}));
-    // A raw program in the way also cannot be loaded: a directory yields no bytes.
+    // A raw program in the way also cannot be loaded: a directory yields no
+    // bytes, or on Windows cannot be opened at all.
     bool rawBlocked = blocked % 2 == 0;
     EXPECT_EQ(run.status, rawBlocked ? 3 : 0);
     EXPECT_TRUE(
         SameBytes(run.out, DiskBFound(1) + CutLines(blocked) + (rawBlocked ? "" : kImageWritten)));
-    EXPECT_TRUE(SameBytes(run.err, kCannotOpen));
+    std::string notLoaded = rawBlocked && TargetIsWindows() ? FileNotFound(kCutNames[blocked]) : "";
+    EXPECT_TRUE(SameBytes(run.err, kCannotOpen + notLoaded));
     for (int i = 0; i < 4; ++i) {
       if (i == blocked) {
         EXPECT_TRUE(std::filesystem::is_directory(PathOf(kCutNames[i])));

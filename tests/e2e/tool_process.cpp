@@ -13,23 +13,31 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tests/fixture/d88_builder.h"
 
 namespace e2e {
 namespace {
 
-// Reads both pipes to their end, whichever the tool writes first. Pipes, not
-// files, so that a file-size limit on the tool does not reach its output.
-void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+// Reads both pipes until the child has exited and they hold nothing more,
+// whichever the tool writes first. Pipes, not files, so that a file-size
+// limit on the tool does not reach its output. The end of the pipes is not
+// awaited: helper processes that Wine starts inherit them and outlive the
+// tool. Returns the child's wait status.
+int DrainUntilExit(pid_t pid, int outFd, int errFd, std::string& out, std::string& err) {
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
-  int open = 2;
   char chunk[4096];
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
+  int waitStatus = 0;
+  bool exited = false;
+  for (;;) {
+    int ready = poll(fds, 2, exited ? 0 : 20);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (exited) break;
+      exited = waitpid(pid, &waitStatus, WNOHANG) == pid;
+      continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -37,11 +45,12 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
       if (got > 0) {
         sinks[i]->append(chunk, static_cast<size_t>(got));
       } else if (got == 0 || errno != EINTR) {
-        fds[i].fd = -1;
-        --open;
+        fds[i].fd = -1;  // poll skips it from now on
       }
     }
   }
+  if (!exited) waitpid(pid, &waitStatus, 0);
+  return waitStatus;
 }
 
 }  // namespace
@@ -52,6 +61,27 @@ std::string ToolPath() {
                                                                 : QDF4GAME_EXE_DEFAULT;
 }
 
+bool TargetIsWindows() {
+  const char* target = std::getenv("QDF4GAME_TARGET");
+  return target != nullptr && std::string(target) == "windows";
+}
+
+namespace {
+
+// A text-mode console stream writes every "\n" as "\r\n". Marks a bare
+// "\n" with "<bare LF>" so that the comparison with the expected text fails.
+std::string FromTextMode(const std::string& text) {
+  std::string converted;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += "<bare LF>";
+    converted += text[i];
+  }
+  return converted;
+}
+
+}  // namespace
+
 ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args,
                 const RunOptions& options) {
   std::vector<std::string> argv;
@@ -61,7 +91,12 @@ ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args
     argv.push_back(ToolPath());
     argv.insert(argv.end(), args.begin(), args.end());
   }
-  return RunProgram(ToolPath(), argv, workDir, options);
+  ToolRun run = RunProgram(ToolPath(), argv, workDir, options);
+  if (TargetIsWindows()) {
+    run.out = FromTextMode(run.out);
+    run.err = FromTextMode(run.err);
+  }
+  return run;
 }
 
 ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStrings,
@@ -102,11 +137,10 @@ ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStri
   }
   close(outPipe[1]);
   close(errPipe[1]);
-  if (pid > 0) Drain(outPipe[0], errPipe[0], run.out, run.err);
+  int waitStatus = pid > 0 ? DrainUntilExit(pid, outPipe[0], errPipe[0], run.out, run.err) : -1;
   close(outPipe[0]);
   close(errPipe[0]);
-  int waitStatus = 0;
-  if (pid > 0 && waitpid(pid, &waitStatus, 0) == pid && WIFEXITED(waitStatus)) {
+  if (pid > 0 && WIFEXITED(waitStatus)) {
     run.exited = true;
     run.status = WEXITSTATUS(waitStatus);
   }

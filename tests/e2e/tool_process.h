@@ -14,6 +14,8 @@ namespace e2e {
 struct ToolRun {
   bool exited = false;  // false: killed by a signal, or it could not be started
   int status = -1;
+  // The tool's standard output and error; for a Windows target with every
+  // "\r\n" turned back into "\n", after checking that no bare "\n" was there.
   std::string out;
   std::string err;
 };
@@ -31,6 +33,11 @@ struct RunOptions {
 
 // The path of the binary under test: $QDF4GAME_EXE, else the one built here.
 std::string ToolPath();
+
+// True when $QDF4GAME_TARGET is "windows": the binary under test is the
+// Windows build, run through a wrapper under Wine. Its console streams are in
+// text mode, and a directory cannot be opened as a file.
+bool TargetIsWindows();
 
 ToolRun RunTool(const std::string& workDir, const std::vector<std::string>& args,
                 const RunOptions& options = {});
