@@ -1,0 +1,24 @@
+// Writes the sources that bench/run measures the tool on, in a directory:
+// "ONE.D88", a single full-size Disk B; "SET64.D88", 64 full-size 2D images
+// with Disk B last; and IPL.BIN and IPL2.BIN. The sample set comes from the
+// sample generator.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/fixture/d88_builder.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_bench_sources DIRECTORY\n");
+    return 1;
+  }
+  std::string dir = argv[1];
+  std::vector<fixture::DiskImage> set;
+  for (uint32_t i = 1; i <= 64; ++i) set.push_back(fixture::SourceDisk(i, i == 64 ? 1 : 0));
+  bool ok = fixture::WriteFile(dir + "/ONE.D88", fixture::BuildFile({fixture::SourceDisk(64, 1)})) &&
+            fixture::WriteFile(dir + "/SET64.D88", fixture::BuildFile(set)) &&
+            fixture::WriteFile(dir + "/IPL.BIN", fixture::Pattern(1, 0, 0, 256)) &&
+            fixture::WriteFile(dir + "/IPL2.BIN", fixture::Pattern(2, 0, 0, 512));
+  return ok ? 0 : 1;
+}
