@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   std::vector<fixture::DiskImage> set;
   for (uint32_t i = 1; i <= 64; ++i) set.push_back(fixture::SourceDisk(i, i == 64 ? 1 : 0));
-  bool ok = fixture::WriteFile(dir + "/ONE.D88", fixture::BuildFile({fixture::SourceDisk(64, 1)})) &&
-            fixture::WriteFile(dir + "/SET64.D88", fixture::BuildFile(set)) &&
-            fixture::WriteFile(dir + "/IPL.BIN", fixture::Pattern(1, 0, 0, 256)) &&
-            fixture::WriteFile(dir + "/IPL2.BIN", fixture::Pattern(2, 0, 0, 512));
+  bool ok =
+      fixture::WriteFile(dir + "/ONE.D88", fixture::BuildFile({fixture::SourceDisk(64, 1)})) &&
+      fixture::WriteFile(dir + "/SET64.D88", fixture::BuildFile(set)) &&
+      fixture::WriteFile(dir + "/IPL.BIN", fixture::Pattern(1, 0, 0, 256)) &&
+      fixture::WriteFile(dir + "/IPL2.BIN", fixture::Pattern(2, 0, 0, 512));
   return ok ? 0 : 1;
 }

@@ -32,7 +32,10 @@ bool D88Image::Open(const char* path) {
   if (path == nullptr) {
     bool closed = true;
     if (stream != nullptr) {
-      closed = std::fclose(stream) == 0;
+      // A write that failed earlier leaves only the error mark behind, with
+      // nothing for the close itself to fail on.
+      closed = std::ferror(stream) == 0;
+      closed = std::fclose(stream) == 0 && closed;
       stream = nullptr;
     }
     imageCount = 0;

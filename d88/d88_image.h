@@ -18,8 +18,9 @@ class D88Image {
   D88Image& operator=(const D88Image&) = delete;
 
   // With a path: closes any file still held, opens the file for update
-  // ("r+b") and indexes its images. With null: closes the file; false when the
-  // close fails, that is when pending sector writes did not reach the file.
+  // ("r+b") and indexes its images. With null: closes the file; false when a
+  // sector write or the close failed, that is when sector data written since
+  // the open may not have reached the file.
   bool Open(const char* path);
   int32_t GetImageCount() const { return imageCount; }
   bool SelectImage(int32_t index);

@@ -212,8 +212,8 @@ TEST_F(D88ImageTest, ReopeningDoesNotLeakStreams) {
   EXPECT_EQ(image.GetImageCount(), 1);
 }
 
-// Run in a child process, since it lowers the file-size limit: a sector write
-// that cannot reach the file shows in the result of the close.
+// Run in a child process, since it lowers the file-size limit: sector writes
+// that cannot reach the file show in the result of the close.
 bool CloseReportsFailedWrite(const std::string& path) {
   // Writes beyond 1 KiB into the file now fail, as they would on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -221,10 +221,13 @@ bool CloseReportsFailedWrite(const std::string& path) {
   setrlimit(RLIMIT_FSIZE, &limit);
   D88Image image;
   uint8_t data[256] = {1, 2, 3};
-  bool opened = image.Open(path.c_str()) && image.SelectImage(0);
-  bool buffered = image.WriteSector(3, 1, 1, 16, 1, data, 256) == 256;
-  bool closed = image.Open(nullptr);
-  return opened && buffered && !closed;
+  if (!image.Open(path.c_str()) || !image.SelectImage(0)) return false;
+  // The write may fail at once or when it is flushed; either way the close
+  // must tell, also when the failed write is followed by others.
+  image.WriteSector(3, 1, 1, 16, 1, data, 256);
+  image.WriteSector(3, 1, 1, 15, 1, data, 256);
+  image.ReadSector(3, 1, 1, 1, 1, data, 256);
+  return !image.Open(nullptr);
 }
 
 TEST_F(D88ImageTest, CloseReportsWritesThatFailed) {
