@@ -156,33 +156,35 @@ TEST_F(SectorAccessTest, ListingStopsAtTheCountOrTheBuffer) {
   EXPECT_EQ(image.GetSectorIds(164, buffer, 8), 0);
 }
 
-TEST_F(SectorAccessTest, CountOfZeroEndsTheSearchButNotTheListing) {
-  disk.tracks[1].resize(3);
-  disk.tracks[1][0].sectorCount = 0;
-  disk.tracks[1][1].sectorCount = 3;
-  disk.tracks[1][2].sectorCount = 3;
-  Open();
-  uint8_t buffer[256];
-  EXPECT_EQ(image.ReadSector(1, 0, 1, 1, 1, buffer, 256), 0);
-  EXPECT_EQ(image.ReadSector(1, 0, 1, 2, 1, buffer, 256), 0);
-  EXPECT_EQ(image.WriteSector(1, 0, 1, 1, 1, buffer, 256), 0);
-  uint8_t ids[64];
-  ASSERT_EQ(image.GetSectorIds(1, ids, 64), 12);
-  EXPECT_TRUE(SameBytes(Bytes(ids, ids + 12), Bytes{0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 1}));
-}
-
-TEST_F(SectorAccessTest, EachRecordsOwnCountEndsTheWalk) {
-  // The second record says the track has two sectors: R 3 is never reached.
-  disk.tracks[1].resize(3);
-  disk.tracks[1][0].sectorCount = 3;
-  disk.tracks[1][1].sectorCount = 2;
-  disk.tracks[1][2].sectorCount = 3;
-  Open();
-  uint8_t buffer[256];
-  EXPECT_EQ(image.ReadSector(1, 0, 1, 2, 1, buffer, 256), 256);
-  EXPECT_EQ(image.ReadSector(1, 0, 1, 3, 1, buffer, 256), 0);
-  uint8_t ids[64];
-  EXPECT_EQ(image.GetSectorIds(1, ids, 64), 8);
+// Each record's own count decides whether the walk ends after it; a count
+// of 0 ends a search at once, even at the first record, but not the listing.
+TEST_F(SectorAccessTest, SectorCountsEndTheWalk) {
+  struct Case {
+    const char* what;
+    uint16_t counts[3];
+    int32_t readR2, readR3;  // results of reading R 2 and R 3
+    int32_t listed;
+  };
+  const Case cases[] = {
+      {"first record counts 0", {0, 3, 3}, 0, 0, 12},
+      {"second record counts 2", {3, 2, 3}, 256, 0, 8},
+      {"all count 3", {3, 3, 3}, 256, 256, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.tracks[1].resize(3);
+    for (int k = 0; k < 3; ++k) disk.tracks[1][static_cast<size_t>(k)].sectorCount = c.counts[k];
+    Open();
+    uint8_t buffer[256];
+    EXPECT_EQ(image.ReadSector(1, 0, 1, 2, 1, buffer, 256), c.readR2);
+    EXPECT_EQ(image.ReadSector(1, 0, 1, 3, 1, buffer, 256), c.readR3);
+    EXPECT_EQ(image.WriteSector(1, 0, 1, 1, 1, buffer, 256), c.counts[0] == 0 ? 0 : 256);
+    uint8_t ids[64];
+    ASSERT_EQ(image.GetSectorIds(1, ids, 64), c.listed);
+    Bytes expectedIds = {0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 1};
+    expectedIds.resize(static_cast<size_t>(c.listed));
+    EXPECT_TRUE(SameBytes(Bytes(ids, ids + c.listed), expectedIds));
+  }
 }
 
 TEST_F(SectorAccessTest, FirstOfTwoEqualIdsIsReadAndWritten) {

@@ -151,24 +151,35 @@ TEST_F(SectorRunsTest, WriteFillsSixteenSectorsATrack) {
   EXPECT_TRUE(FileHolds(disk));
 }
 
-TEST_F(SectorRunsTest, WriteEndsWhereTheImageHasNoMoreTracks) {
-  DiskImage disk = NewDisk();
-  Open(disk);
-  image.SetSectorRange(1, 16);
-  Bytes bytes = fixture::Pattern(78, 0, 0, 5000);
-  EXPECT_EQ(image.WriteSectors(79, 39, 1, 1, 1, bytes.data(), 5000), 4096);
-  fixture::StoreRun(disk, RunOrder(79, 1, 16, 16), bytes);
-  EXPECT_TRUE(FileHolds(disk));
-}
-
-TEST_F(SectorRunsTest, ShortWriteChangesOnlyTheFirstBytesOfItsSector) {
-  DiskImage disk = NewDisk();
-  disk.tracks[5][2].data.assign(256, 0x99);
-  Open(disk);
-  Bytes bytes(100, 0x11);
-  EXPECT_EQ(image.WriteSectors(5, 2, 1, 3, 1, bytes.data(), 100), 100);
-  std::fill_n(disk.tracks[5][2].data.begin(), 100, 0x11);
-  EXPECT_TRUE(FileHolds(disk));
+// Runs over a disk of sixteen 256-byte sectors a track, range 1 to 16.
+TEST_F(SectorRunsTest, WhereWriteRunsEnd) {
+  struct Case {
+    const char* what;
+    void (*prepare)(DiskImage&);
+    int trackIndex, c, h, r;
+    int32_t length, expected;
+    int sectorsTaken;  // whole or partly, from the start of the run
+  };
+  const Case cases[] = {
+      {"past the last track", [](DiskImage&) {}, 79, 39, 1, 1, 5000, 4096, 16},
+      {"at the first missing sector",
+       [](DiskImage& d) { d.tracks[2].erase(d.tracks[2].begin() + 4); },  // R 5 of track 2
+       2, 1, 0, 1, 2000, 1024, 4},
+      {"within one sector, which keeps the rest of its bytes",
+       [](DiskImage& d) { d.tracks[5][2].data.assign(256, 0x99); }, 5, 2, 1, 3, 100, 100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DiskImage disk = NewDisk();
+    c.prepare(disk);
+    Open(disk);
+    image.SetSectorRange(1, 16);
+    Bytes bytes = fixture::Pattern(78, 0, 0, static_cast<size_t>(c.length));
+    EXPECT_EQ(image.WriteSectors(c.trackIndex, c.c, c.h, c.r, 1, bytes.data(), c.length),
+              c.expected);
+    fixture::StoreRun(disk, RunOrder(c.trackIndex, c.r, 16, c.sectorsTaken), bytes);
+    EXPECT_TRUE(FileHolds(disk));
+  }
 }
 
 TEST_F(SectorRunsTest, WriteOffersWhatDidNotFitToTheNextSector) {
@@ -181,17 +192,6 @@ TEST_F(SectorRunsTest, WriteOffersWhatDidNotFitToTheNextSector) {
   EXPECT_EQ(image.WriteSectors(10, 5, 0, 1, 3, bytes.data(), 1280), 1280);
   fixture::StoreRun(source, RunOrder(10, 1, 5, 5), bytes);
   EXPECT_TRUE(FileHolds(source));
-}
-
-TEST_F(SectorRunsTest, WriteEndsAtTheFirstSectorThatTakesNothing) {
-  DiskImage disk = NewDisk();
-  disk.tracks[2].erase(disk.tracks[2].begin() + 4);  // R 5 of track 2
-  Open(disk);
-  image.SetSectorRange(1, 16);
-  Bytes bytes = fixture::Pattern(80, 0, 0, 2000);
-  EXPECT_EQ(image.WriteSectors(2, 1, 0, 1, 1, bytes.data(), 2000), 1024);
-  fixture::StoreRun(disk, RunOrder(2, 1, 16, 4), bytes);
-  EXPECT_TRUE(FileHolds(disk));
 }
 
 }  // namespace
