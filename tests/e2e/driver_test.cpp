@@ -50,7 +50,7 @@ TEST_F(ToolTest, MissingSourceCannotBeOpened) {
 // The source is opened for update although it is only read.
 TEST_F(ToolTest, SourceThatMayNotBeWrittenCannotBeOpened) {
   Put("SOURCE.D88", fixture::BuildFile({fixture::SourceDisk(1, 1)}));
-  ASSERT_EQ(chmod(PathOf("SOURCE.D88").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(PathOf("SOURCE.D88").c_str(), 0444), 0);
   OpenWorkDirTo(true);
   RunOptions options;
   options.unprivileged = true;

@@ -45,9 +45,12 @@ TEST_F(FaultTest, WorkDirectoryNotWritable) {
   if (geteuid() == 0) {
     ASSERT_EQ(chown(PathOf("SOURCE.D88").c_str(), kNobody, kNobody), 0);
   }
+  // Not writable by anybody but root, whom the run is not.
+  ASSERT_EQ(chmod(work.c_str(), 0555), 0);
   RunOptions options;
   options.unprivileged = true;
   ToolRun run = Run({"SOURCE.D88"}, options);
+  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
   EXPECT_EQ(run.status, 2);
   std::string bareLines;
   for (const std::string& line : kCutLines) bareLines += line + "\n";
