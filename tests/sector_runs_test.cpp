@@ -30,15 +30,6 @@ class SectorRunsTest : public ::testing::Test {
     return SameBytes(fixture::ReadFile(path).value_or(Bytes{}), fixture::BuildImage(expected));
   }
 
-  static DiskImage NewDisk() {
-    DiskImage disk;
-    for (int t = 0; t < 80; ++t) disk.tracks[t] = fixture::FormattedTrack(t, 16, 1, 0);
-    for (auto& [t, records] : disk.tracks) {
-      for (auto& record : records) std::fill(record.data.begin(), record.data.end(), 0);
-    }
-    return disk;
-  }
-
   fixture::TempDir dir;
   std::string path = dir / "disk.d88";
   D88Image image;
@@ -139,7 +130,7 @@ TEST_F(SectorRunsTest, RunsRefuseWhatTheyCannotMove) {
 }
 
 TEST_F(SectorRunsTest, WriteFillsSixteenSectorsATrack) {
-  DiskImage disk = NewDisk();
+  DiskImage disk = fixture::ZeroedNewDisk();
   Open(disk);
   image.SetSectorRange(1, 16);
   Bytes program = fixture::Pattern(77, 0, 0, 0x2A00);
@@ -170,7 +161,7 @@ TEST_F(SectorRunsTest, WhereWriteRunsEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DiskImage disk = NewDisk();
+    DiskImage disk = fixture::ZeroedNewDisk();
     c.prepare(disk);
     Open(disk);
     image.SetSectorRange(1, 16);

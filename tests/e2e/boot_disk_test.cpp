@@ -14,14 +14,10 @@ constexpr size_t kDiskBytes = 80 * 4096;  // the sector data of the new disk
 
 // The blank image as the format describes it, laid out by the fixture builder.
 DiskImage BlankDisk() {
-  DiskImage disk;
+  DiskImage disk = fixture::ZeroedNewDisk();
   disk.name = "QDF4 omake game";
   disk.writeProtect = 0x01;
   disk.mediaType = 0x00;
-  for (int t = 0; t < 80; ++t) {
-    disk.tracks[t] = fixture::FormattedTrack(t, 16, 1, 0);
-    for (auto& record : disk.tracks[t]) std::fill(record.data.begin(), record.data.end(), 0);
-  }
   return disk;
 }
 
