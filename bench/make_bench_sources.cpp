@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixture/d88_builder.h"
+#include "d88_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

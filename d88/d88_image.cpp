@@ -1,13 +1,13 @@
 // Opening a D88 file, indexing its images and selecting one. The scan reads
 // only the 688-byte headers, stepping from one to the next by the disk size;
 // SelectImage reads the chosen header again rather than keeping all of them.
-#include "d88/d88_image.h"
+#include "d88_image.h"
 
 #include <cstring>
 
-#include "d88/host_file.h"
-#include "d88/little_endian.h"
-#include "d88/walk_memory.h"
+#include "host_file.h"
+#include "little_endian.h"
+#include "walk_memory.h"
 
 D88Image::D88Image()
     : stream(nullptr),

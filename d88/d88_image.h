@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d88/d88_layout.h"
+#include "d88_layout.h"
 
 class FileBlocks;
 class WalkMemory;

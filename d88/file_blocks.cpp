@@ -1,12 +1,12 @@
 // Block reads of a file through its stream. A block that the file fills only
 // partly ends where the file ends, so a read beyond that delivers nothing,
 // exactly as a read of the stream at that position would.
-#include "d88/file_blocks.h"
+#include "file_blocks.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "d88/host_file.h"
+#include "host_file.h"
 
 const FileBlocks::Block* FileBlocks::BlockOf(FILE* stream, int64_t position) {
   for (int32_t i = 0; i < 2; ++i) {

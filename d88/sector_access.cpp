@@ -5,11 +5,11 @@
 // made afresh on every call.
 #include <algorithm>
 
-#include "d88/d88_image.h"
-#include "d88/host_file.h"
-#include "d88/little_endian.h"
-#include "d88/sector_walk.h"
-#include "d88/walk_memory.h"
+#include "d88_image.h"
+#include "host_file.h"
+#include "little_endian.h"
+#include "sector_walk.h"
+#include "walk_memory.h"
 
 void D88Image::RememberWalks(bool remember) {
   rememberWalks = remember;

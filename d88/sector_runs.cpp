@@ -5,7 +5,7 @@
 // the track tables whose track index is C * 2 + H.
 #include <algorithm>
 
-#include "d88/d88_image.h"
+#include "d88_image.h"
 
 void D88Image::StepToNextSector(SectorId& id) const {
   // Only equality ends a track: an R above lastSector keeps counting upward in

@@ -1,7 +1,7 @@
 // The plain walk over sector records, and the one way the walks read the file.
-#include "d88/sector_walk.h"
+#include "sector_walk.h"
 
-#include "d88/host_file.h"
+#include "host_file.h"
 
 int32_t ReadFileBytes(FILE* stream, FileBlocks* blocks, int64_t position, uint8_t* bytes,
                       int32_t count) {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d88/d88_layout.h"
-#include "d88/file_blocks.h"
-#include "d88/little_endian.h"
+#include "d88_layout.h"
+#include "file_blocks.h"
+#include "little_endian.h"
 
 // A sector ID as one number, C in the low byte; false for an ID with a value
 // outside 0 to 255, which no header bears (every 32-bit number, FF FF FF FF

@@ -1,15 +1,15 @@
 // The walk with memory. Its storage is one zero-filled allocation: pages of
 // the ID table that no search touches cost nothing, and the object that owns
 // it stays small enough for any stack.
-#include "d88/walk_memory.h"
+#include "walk_memory.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
 
-#include "d88/little_endian.h"
-#include "d88/sector_walk.h"
+#include "little_endian.h"
+#include "sector_walk.h"
 
 WalkMemory* WalkMemory::Create() {
   void* storage = std::calloc(1, sizeof(WalkMemory));

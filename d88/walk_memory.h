@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d88/d88_layout.h"
-#include "d88/file_blocks.h"
+#include "d88_layout.h"
+#include "file_blocks.h"
 
 class WalkMemory {
  public:

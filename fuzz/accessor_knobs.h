@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "d88/little_endian.h"
+#include "little_endian.h"
 
 struct AccessorKnobs {
   uint8_t raw[16] = {};

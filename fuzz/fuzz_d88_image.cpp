@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "d88/d88_image.h"
-#include "fuzz/accessor_knobs.h"
-#include "fuzz/planted_fault.h"
-#include "fuzz/scratch_file.h"
+#include "accessor_knobs.h"
+#include "d88_image.h"
+#include "planted_fault.h"
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* path = WriteScratchFile("fuzz_d88_image.d88", data, size);

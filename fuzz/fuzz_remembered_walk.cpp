@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "d88/d88_image.h"
-#include "fuzz/accessor_knobs.h"
-#include "fuzz/scratch_file.h"
-#include "tests/fixture/d88_builder.h"
+#include "accessor_knobs.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "scratch_file.h"
 
 namespace {
 

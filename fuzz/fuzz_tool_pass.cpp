@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fuzz/planted_fault.h"
-#include "fuzz/scratch_file.h"
-#include "fuzz/silenced_streams.h"
-#include "tool/disk_b.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
+#include "disk_b.h"
+#include "file_names.h"
+#include "globals.h"
+#include "planted_fault.h"
+#include "scratch_file.h"
+#include "silenced_streams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InScratchDirectory scratch;

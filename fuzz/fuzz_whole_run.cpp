@@ -26,16 +26,16 @@
 #include <system_error>
 #include <vector>
 
-#include "d88/d88_image.h"
-#include "fuzz/planted_fault.h"
-#include "fuzz/scratch_file.h"
-#include "fuzz/silenced_streams.h"
-#include "fuzz/whole_run_input.h"
-#include "tests/fixture/d88_builder.h"
-#include "tool/exit_status.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
-#include "tool/run.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "exit_status.h"
+#include "file_names.h"
+#include "globals.h"
+#include "planted_fault.h"
+#include "run.h"
+#include "scratch_file.h"
+#include "silenced_streams.h"
+#include "whole_run_input.h"
 
 namespace {
 

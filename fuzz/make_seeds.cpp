@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/whole_run_input.h"
-#include "tests/fixture/d88_builder.h"
-#include "tool/blank_image.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
+#include "blank_image.h"
+#include "d88_builder.h"
+#include "file_names.h"
+#include "globals.h"
+#include "whole_run_input.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tool/file_names.h"
+#include "file_names.h"
 
 namespace whole_run_input {
 

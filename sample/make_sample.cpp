@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/fixture/d88_builder.h"
+#include "d88_builder.h"
 
 namespace {
 

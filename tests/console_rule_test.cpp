@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tool/console.h"
-#include "tool/console_window.h"
+#include "console.h"
+#include "console_window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "d88/d88_image.h"
-#include "tests/fixture/d88_builder.h"
-#include "tests/fixture/temp_dir.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "temp_dir.h"
 
 namespace {
 

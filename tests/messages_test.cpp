@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "tests/fixture/hexdump.h"
-#include "tests/fixture/system_shift_jis.h"
-#include "tool/messages.h"
-#include "tool/shift_jis.h"
+#include "hexdump.h"
+#include "messages.h"
+#include "shift_jis.h"
+#include "system_shift_jis.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "d88/d88_image.h"
-#include "tests/fixture/d88_builder.h"
-#include "tests/fixture/hexdump.h"
-#include "tests/fixture/temp_dir.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "hexdump.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // sectors a track, the write over a disk of sixteen 256-byte sectors a track.
 #include <gtest/gtest.h>
 
-#include "d88/d88_image.h"
-#include "tests/fixture/d88_builder.h"
-#include "tests/fixture/hexdump.h"
-#include "tests/fixture/temp_dir.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "hexdump.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The blank image is laid out whole in one zero-filled area and written with
 // a single write: the file is never written piece by piece.
-#include "tool/blank_image.h"
+#include "blank_image.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "d88/d88_layout.h"
-#include "d88/little_endian.h"
-#include "tool/console.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
-#include "tool/hints.h"
-#include "tool/messages.h"
+#include "console.h"
+#include "d88_layout.h"
+#include "file_names.h"
+#include "globals.h"
+#include "hints.h"
+#include "little_endian.h"
+#include "messages.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 // the sectors in linear order: the byte at workBuf offset x lands at linear
 // position x. Regions are not cleared before loading: a short boot loader
 // share keeps what workBuf held there, as the loader's layout expects.
-#include "tool/boot_disk.h"
+#include "boot_disk.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "d88/host_file.h"
-#include "tool/console.h"
-#include "tool/exit_status.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
-#include "tool/hints.h"
-#include "tool/messages.h"
+#include "console.h"
+#include "exit_status.h"
+#include "file_names.h"
+#include "globals.h"
+#include "hints.h"
+#include "host_file.h"
+#include "messages.h"
 
 namespace {
 

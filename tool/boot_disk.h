@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tool/disk_b.h"
+#include "disk_b.h"
 
 // Moves the stream to its end and back to its start; the end position is the
 // length, 0 when it cannot be told.

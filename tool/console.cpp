@@ -5,13 +5,13 @@
 // to code page 932 for anything else, a character with no form there
 // becoming '?'. In the browser the stream gets the bytes of a pipe, and the
 // page is handed both languages of every line and every hint.
-#include "tool/console.h"
+#include "console.h"
 
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
-#include "tool/shift_jis.h"
+#include "shift_jis.h"
 
 #ifdef _WIN32
 #include <io.h>

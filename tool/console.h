@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "tool/messages.h"
+#include "messages.h"
 
 enum class TextEncoding { kShiftJis, kUtf8, kWideConsole };
 // kAsOnPipes: the bytes pipes have always carried (Message::onPipes, else

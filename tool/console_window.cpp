@@ -1,6 +1,6 @@
 // GetConsoleProcessList counts the processes attached to the console: 1 when
 // Windows made the console for this process alone.
-#include "tool/console_window.h"
+#include "console_window.h"
 
 #ifdef _WIN32
 #include <conio.h>
@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "tool/console.h"
-#include "tool/messages.h"
+#include "console.h"
+#include "messages.h"
 #endif
 
 bool ShouldWaitForKey(unsigned long consoleProcessCount, bool inputIsConsole,

@@ -1,15 +1,15 @@
 // Disk B is a 2D disk of 80 tracks (track index C * 2 + H) of five 1,024-byte
 // sectors, R 1 to 5. Its last sector carries the marker byte 1; its two
 // programs lie at fixed sectors, so no directory of the disk is needed.
-#include "tool/disk_b.h"
+#include "disk_b.h"
 
 #include <cstdio>
 
-#include "tool/console.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
-#include "tool/hints.h"
-#include "tool/messages.h"
+#include "console.h"
+#include "file_names.h"
+#include "globals.h"
+#include "hints.h"
+#include "messages.h"
 
 namespace {
 

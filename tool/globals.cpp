@@ -1,7 +1,7 @@
 // Definitions of the run's three globals; theImage closes whatever file it
 // still holds when the process ends, and outFile removes a temporary file
 // that never took its name.
-#include "tool/globals.h"
+#include "globals.h"
 
 D88Image theImage;
 uint8_t workBuf[kWorkBufSize];

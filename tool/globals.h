@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "d88/d88_image.h"
-#include "tool/output_file.h"
+#include "d88_image.h"
+#include "output_file.h"
 
 // As much as the 80 tracks of five 1,024-byte sectors of a source disk hold.
 constexpr int32_t kWorkBufSize = 0x64000;

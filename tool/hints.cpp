@@ -4,14 +4,14 @@
 // the system's words otherwise. What stands at a name is looked at again
 // here, after the failure, because the step that failed only knows that it
 // did.
-#include "tool/hints.h"
+#include "hints.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "tool/console.h"
-#include "tool/file_names.h"
-#include "tool/messages.h"
+#include "console.h"
+#include "file_names.h"
+#include "messages.h"
 
 #ifdef _WIN32
 #include <direct.h>

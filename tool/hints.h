@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tool/disk_b.h"
+#include "disk_b.h"
 
 // The set at path could not be opened; error is errno taken at the failure.
 void HintSetNotOpened(const char* path, int error);

@@ -2,12 +2,12 @@
 // anything is opened. On Windows the command line is taken in wide characters
 // and converted to UTF-8 once, so that every file name works whatever the
 // code page; everything after that is the same on every system.
-#include "tool/console.h"
-#include "tool/console_window.h"
-#include "tool/exit_status.h"
-#include "tool/messages.h"
-#include "tool/run.h"
-#include "tool/standard_streams.h"
+#include "console.h"
+#include "console_window.h"
+#include "exit_status.h"
+#include "messages.h"
+#include "run.h"
+#include "standard_streams.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The five outputs reach their names only whole: a disk that fills, a
 // file-size limit, a killed run or a failed load never leaves part of a
 // program, or a part-written disk, where a later run would take it.
-#include "tool/output_file.h"
+#include "output_file.h"
 
 #include <cerrno>
 

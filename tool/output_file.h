@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "d88/host_file.h"
+#include "host_file.h"
 
 class OutputFile {
  public:

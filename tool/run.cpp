@@ -2,20 +2,20 @@
 // outputs, pass over its images, write the blank image, then fill it. A
 // failure ends the run at once with its status; nothing written before is
 // undone.
-#include "tool/run.h"
+#include "run.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "tool/blank_image.h"
-#include "tool/boot_disk.h"
-#include "tool/console.h"
-#include "tool/disk_b.h"
-#include "tool/exit_status.h"
-#include "tool/file_names.h"
-#include "tool/globals.h"
-#include "tool/hints.h"
-#include "tool/messages.h"
+#include "blank_image.h"
+#include "boot_disk.h"
+#include "console.h"
+#include "disk_b.h"
+#include "exit_status.h"
+#include "file_names.h"
+#include "globals.h"
+#include "hints.h"
+#include "messages.h"
 
 int RunQdf4game(int argc, char** argv) {
   if (argc < 2) {

@@ -1,7 +1,7 @@
 // The Shift_JIS codes of the characters that the tool's texts use, and no
 // more: a test converts every text with the system's own converter and
 // compares, so a text with a character missing here fails at once.
-#include "tool/shift_jis.h"
+#include "shift_jis.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // A program started with a standard stream closed (by a service manager, a
 // cron job, `>&-`) would hand that descriptor to the next file it opens, and
 // stdout would write the progress lines into the set's programs.
-#include "tool/standard_streams.h"
+#include "standard_streams.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // The blank "QDF4GAME.D88" and the boot disk written into it.
 #include <filesystem>
 
-#include "d88/d88_image.h"
-#include "tests/e2e/tool_test.h"
+#include "d88_image.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // on it took minutes, because every search walked the whole chain again. Its
 // own executable, so that CTest bounds it by a timeout that such a run would
 // exceed many times over (tests/CMakeLists.txt); nothing here measures time.
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "d88/d88_image.h"
-#include "tests/e2e/tool_test.h"
+#include "d88_image.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -1,7 +1,7 @@
 // The new disk as an independent D88 reader sees it: floptool must recognise
 // it as D88 and convert it to a raw 2D image (80 tracks of 4,096 bytes, R 1
 // to 16 in order) that holds exactly the boot loader and the two programs.
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

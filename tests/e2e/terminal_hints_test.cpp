@@ -10,8 +10,8 @@
 #include <functional>
 #include <utility>
 
-#include "tests/e2e/tool_test.h"
-#include "tests/fixture/system_shift_jis.h"
+#include "system_shift_jis.h"
+#include "tool_test.h"
 
 namespace e2e {
 namespace {

@@ -1,6 +1,6 @@
 // fork and exec rather than a shell, so that the argument vector reaches the
 // tool exactly as given, an empty one included.
-#include "tests/e2e/tool_process.h"
+#include "tool_process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/fixture/d88_builder.h"
+#include "d88_builder.h"
 
 namespace e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/e2e/tool_test.h"
+#include "tool_test.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/expected_text.h"
-#include "tests/e2e/tool_process.h"
-#include "tests/fixture/d88_builder.h"
-#include "tests/fixture/hexdump.h"
-#include "tests/fixture/temp_dir.h"
+#include "d88_builder.h"
+#include "expected_text.h"
+#include "hexdump.h"
+#include "temp_dir.h"
+#include "tool_process.h"
 
 namespace e2e {
 

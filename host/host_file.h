@@ -2,8 +2,8 @@
 // system. A path is the bytes given on POSIX systems and UTF-8 on Windows,
 // where it is converted to UTF-16 for the wide interfaces, so that a name
 // works whatever the code page.
-#ifndef D88_HOST_FILE_H
-#define D88_HOST_FILE_H
+#ifndef HOST_HOST_FILE_H
+#define HOST_HOST_FILE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // link), its temporary file is created exclusively so that nothing standing
 // at that name is ever opened, and nothing is opened in a way that could
 // block on a FIFO.
-#include "d88/host_file.h"
+#include "host_file.h"
 
 #include <cerrno>
 #include <cstring>
