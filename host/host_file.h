@@ -80,6 +80,10 @@ void CloseHostFileEmpty(FILE* stream);
 // FUSE, NFS or SMB view of a directory, a copy made with cp -p).
 bool IsSameHostFile(FILE* stream, const char* path);
 
+// Moves the stream to its end and back to its start; the end position is the
+// length, 0 when it cannot be told.
+int32_t GetFileLength(FILE* stream);
+
 // 64-bit positions, also where long is 32-bit (Windows).
 bool SeekHostFile(FILE* stream, int64_t offset, int whence);
 int64_t TellHostFile(FILE* stream);

@@ -36,18 +36,6 @@ int32_t LoadRegion(const char* fileName, int32_t offset) {
 
 }  // namespace
 
-int32_t GetFileLength(FILE* stream) {
-  if (!SeekHostFile(stream, 0, SEEK_END)) {
-    return 0;
-  }
-  // 64-bit, so that a file of 2 GiB or more is long rather than empty.
-  int64_t end = TellHostFile(stream);
-  if (!SeekHostFile(stream, 0, SEEK_SET) || end < 0) {
-    return 0;
-  }
-  return static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
-}
-
 int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room) {
   FILE* stream = OpenHostFileForReading(fileName);
   if (stream == nullptr) {

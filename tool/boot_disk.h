@@ -8,10 +8,6 @@
 
 #include "disk_b.h"
 
-// Moves the stream to its end and back to its start; the end position is the
-// length, 0 when it cannot be told.
-int32_t GetFileLength(FILE* stream);
-
 // Reads the host file whole into destination, storing at most room bytes.
 // The result is the number of bytes stored; 0, after a message on standard
 // error, when the file cannot be opened.

@@ -1,0 +1,28 @@
+// What the POSIX and Windows forms of the host files share: the temporary
+// file's name and the comparison of two files' first bytes. Only the host
+// layer's own sources include it.
+#ifndef HOST_HOST_FILE_SHARED_H
+#define HOST_HOST_FILE_SHARED_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "host_file.h"
+
+constexpr int kTemporaryNameTries = 100;
+
+// "DIR/.NAME.qdf4tmp.XXXXXX" for "DIR/NAME", into name; false when it does
+// not fit.
+bool TemporaryNameFor(const char* path, uint64_t processId, char (&name)[kTemporaryPathRoom]);
+
+// True when the file at path begins with the same bytes as the open stream
+// (its position is kept).
+bool SameStart(FILE* stream, const char* path);
+
+// Each system's own.
+// Some fast-changing count of the clock; only mixed into names.
+uint64_t ClockTicks();
+// A character that ends a directory's part of a path.
+bool IsPathSeparator(char c);
+
+#endif
