@@ -6,7 +6,8 @@
 #include <string>
 
 #include "console.h"
-#include "console_window.h"
+#include "host_console_window.h"
+#include "host_terminal.h"
 
 namespace {
 
@@ -16,34 +17,41 @@ using Form = TextForm;
 TEST(ConsoleRuleTest, EachStreamGetsTheEncodingAndTheLanguageItCanShow) {
   struct Case {
     const char* codeset;
-    bool isTerminal, isWindowsConsole, userReadsJapanese;
+    StreamKind kind;
+    Language language;
     Encoding encoding;
     Form form;
     bool forAPerson;
   };
+  constexpr StreamKind kTerminal = StreamKind::kTerminal, kPipe = StreamKind::kFileOrPipe,
+                       kConsole = StreamKind::kWindowsConsole;
+  constexpr Language kJa = Language::kJapanese, kEn = Language::kEnglish;
   const Case cases[] = {
-      {"UTF-8", true, false, true, Encoding::kUtf8, Form::kJapanese, true},
-      {"UTF-8", true, false, false, Encoding::kUtf8, Form::kEnglish, true},
-      {"utf8", true, false, false, Encoding::kUtf8, Form::kEnglish, true},
+      {"UTF-8", kTerminal, kJa, Encoding::kUtf8, Form::kJapanese, true},
+      {"UTF-8", kTerminal, kEn, Encoding::kUtf8, Form::kEnglish, true},
+      {"utf8", kTerminal, kEn, Encoding::kUtf8, Form::kEnglish, true},
       // The C locale: Japanese as always for a Japanese reader, else ASCII.
-      {"ANSI_X3.4-1968", true, false, true, Encoding::kShiftJis, Form::kAsOnPipes, true},
-      {"ANSI_X3.4-1968", true, false, false, Encoding::kShiftJis, Form::kEnglish, true},
-      {"EUC-JP", true, false, true, Encoding::kShiftJis, Form::kAsOnPipes, true},
-      {nullptr, true, false, false, Encoding::kShiftJis, Form::kEnglish, true},
-      {nullptr, true, false, true, Encoding::kShiftJis, Form::kAsOnPipes, true},
+      {"ANSI_X3.4-1968", kTerminal, kJa, Encoding::kShiftJis, Form::kAsOnPipes, true},
+      {"ANSI_X3.4-1968", kTerminal, kEn, Encoding::kShiftJis, Form::kEnglish, true},
+      {"EUC-JP", kTerminal, kJa, Encoding::kShiftJis, Form::kAsOnPipes, true},
+      {nullptr, kTerminal, kEn, Encoding::kShiftJis, Form::kEnglish, true},
+      {nullptr, kTerminal, kJa, Encoding::kShiftJis, Form::kAsOnPipes, true},
       // A pipe or a file, whatever the locale.
-      {"UTF-8", false, false, false, Encoding::kShiftJis, Form::kAsOnPipes, false},
-      {"UTF-8", false, false, true, Encoding::kShiftJis, Form::kAsOnPipes, false},
-      {nullptr, false, false, false, Encoding::kShiftJis, Form::kAsOnPipes, false},
-      {nullptr, false, true, false, Encoding::kWideConsole, Form::kEnglish, true},
-      {nullptr, false, true, true, Encoding::kWideConsole, Form::kJapanese, true},
-      {"UTF-8", true, true, true, Encoding::kWideConsole, Form::kJapanese, true},
+      {"UTF-8", kPipe, kEn, Encoding::kShiftJis, Form::kAsOnPipes, false},
+      {"UTF-8", kPipe, kJa, Encoding::kShiftJis, Form::kAsOnPipes, false},
+      {nullptr, kPipe, kEn, Encoding::kShiftJis, Form::kAsOnPipes, false},
+      // A console, whatever the locale.
+      {nullptr, kConsole, kEn, Encoding::kWideConsole, Form::kEnglish, true},
+      {nullptr, kConsole, kJa, Encoding::kWideConsole, Form::kJapanese, true},
+      {"UTF-8", kConsole, kJa, Encoding::kWideConsole, Form::kJapanese, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.codeset ? c.codeset : "(none)") + (c.isTerminal ? " terminal" : "") +
-                 (c.isWindowsConsole ? " console" : "") + (c.userReadsJapanese ? " ja" : " en"));
-    Presentation chosen =
-        ChoosePresentation(c.isTerminal, c.isWindowsConsole, c.codeset, c.userReadsJapanese);
+    SCOPED_TRACE(std::string(c.codeset ? c.codeset : "(none)") +
+                 (c.kind == kTerminal  ? " terminal"
+                  : c.kind == kConsole ? " console"
+                                       : " pipe") +
+                 (c.language == kJa ? " ja" : " en"));
+    Presentation chosen = ChoosePresentation(c.kind, c.codeset, c.language);
     EXPECT_EQ(chosen.encoding, c.encoding);
     EXPECT_EQ(chosen.form, c.form);
     EXPECT_EQ(chosen.forAPerson, c.forAPerson);

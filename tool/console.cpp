@@ -1,9 +1,7 @@
 // On POSIX systems a path is bytes: the arguments of a text pass through as
 // given (on a terminal escaped), and only the text itself is converted. On
-// Windows the arguments are UTF-8 (converted once from the wide command
-// line), so the whole formatted line is converted: to UTF-16 for a console,
-// to code page 932 for anything else, a character with no form there
-// becoming '?'. In the browser the stream gets the bytes of a pipe, and the
+// Windows the arguments are UTF-8, and the host converts the whole formatted
+// line. In the browser the stream gets the bytes of a pipe, and the
 // page is handed both languages of every line and every hint.
 #include "console.h"
 
@@ -11,17 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_terminal.h"
 #include "shift_jis.h"
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <clocale>
-#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -208,94 +197,15 @@ const char* FormOf(const Message& text, TextForm form) {
   return text.onPipes != nullptr ? text.onPipes : text.japanese;
 }
 
-#ifdef _WIN32
-
-HANDLE HandleOf(FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
-
-bool UserReadsJapanese() { return UiLanguageIsJapanese(GetUserDefaultUILanguage()); }
-
 Presentation PresentationOf(FILE* stream) {
-  return ChoosePresentation(false, IsWindowsConsole(stream), nullptr, UserReadsJapanese());
-}
-
-void WriteLine(FILE* stream, const Message& text, va_list args) {
-  Presentation presentation = PresentationOf(stream);
-  Line line;
-  Format(line, FormOf(text, presentation.form), args,
-         presentation.forAPerson ? &presentation : nullptr);
-  if (line.Text() == nullptr) return;
-  int wideLength = MultiByteToWideChar(CP_UTF8, 0, line.Text(), -1, nullptr, 0);
-  if (wideLength <= 0) return;
-  auto* wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * wideLength));
-  if (wide == nullptr) return;
-  MultiByteToWideChar(CP_UTF8, 0, line.Text(), -1, wide, wideLength);
-  if (presentation.encoding == TextEncoding::kWideConsole) {
-    std::fflush(stream);
-    DWORD written = 0;
-    WriteConsoleW(HandleOf(stream), wide, static_cast<DWORD>(wideLength - 1), &written, nullptr);
-  } else {
-    int narrowLength = WideCharToMultiByte(932, 0, wide, -1, nullptr, 0, "?", nullptr);
-    char* narrow = narrowLength > 0 ? static_cast<char*>(std::malloc(narrowLength)) : nullptr;
-    if (narrow != nullptr &&
-        WideCharToMultiByte(932, 0, wide, -1, narrow, narrowLength, "?", nullptr) > 0) {
-      std::fputs(narrow, stream);
-    }
-    std::free(narrow);
-  }
-  std::free(wide);
-}
-
-#else
-
-// The character set named in a locale's name ("ja_JP.UTF-8@x" → "UTF-8"),
-// for a locale that the system lacks: the terminal is what the user says.
-void CodesetOfName(const char* name, char* out, size_t room) {
-  const char* dot = name != nullptr ? std::strchr(name, '.') : nullptr;
-  if (dot == nullptr) return;
-  std::snprintf(out, room, "%.*s", static_cast<int>(std::strcspn(dot + 1, "@")), dot + 1);
-}
-
-const char* FirstSet(const char* const* names) {
-  for (; *names != nullptr; ++names) {
-    const char* value = std::getenv(*names);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
-// The locale is asked once and then put back, so that nothing else of the
-// run formats differently. Plain flags rather than a guarded static: the run
-// has one thread, and the tool needs no C++ runtime library.
-const char* LocaleCodeset() {
-  static bool asked = false;
-  static char name[64] = "";
-  if (!asked) {
-    asked = true;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-      std::snprintf(name, sizeof name, "%s", nl_langinfo(CODESET));
-    } else {
-      static const char* const kCtypeVariables[] = {"LC_ALL", "LC_CTYPE", "LANG", nullptr};
-      CodesetOfName(FirstSet(kCtypeVariables), name, sizeof name);
-    }
-    std::setlocale(LC_CTYPE, "C");
-  }
-  return name;
-}
-
-bool UserReadsJapanese() {
-  return LocaleIsJapanese(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-}
-
-Presentation PresentationOf(FILE* stream) {
-  return ChoosePresentation(isatty(fileno(stream)) != 0, false, LocaleCodeset(),
-                            UserReadsJapanese());
+  return ChoosePresentation(KindOfStream(stream), TerminalCodeset(), UsersLanguage());
 }
 
 void WriteLine(FILE* stream, const Message& text, va_list args) {
   Presentation presentation = PresentationOf(stream);
   const char* format = FormOf(text, presentation.form);
   Line converted;
-  if (presentation.encoding == TextEncoding::kShiftJis) {
+  if (presentation.encoding == TextEncoding::kShiftJis && !HostConvertsLines()) {
     // Shift_JIS takes at most as many bytes as UTF-8 for every character.
     size_t room = std::strlen(format) + 1;
     char* shiftJis = static_cast<char*>(std::malloc(room));
@@ -310,10 +220,8 @@ void WriteLine(FILE* stream, const Message& text, va_list args) {
   }
   Line line;
   Format(line, format, args, presentation.forAPerson ? &presentation : nullptr);
-  if (line.Text() != nullptr) std::fwrite(line.Text(), 1, line.Length(), stream);
+  if (line.Text() != nullptr) WriteHostLine(stream, line.Text(), line.Length());
 }
-
-#endif
 
 #ifdef __EMSCRIPTEN__
 
@@ -343,39 +251,18 @@ void HandBothLanguages(FILE* stream, const char* kind, const Message& text, va_l
 
 }  // namespace
 
-#ifdef _WIN32
-bool IsWindowsConsole(FILE* stream) {
-  DWORD mode = 0;
-  return GetConsoleMode(HandleOf(stream), &mode) != 0;
-}
-#else
-bool IsWindowsConsole(FILE*) { return false; }
-#endif
-
-Presentation ChoosePresentation(bool isTerminal, bool isWindowsConsole, const char* codeset,
-                                bool userReadsJapanese) {
+Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language) {
+  bool userReadsJapanese = language == Language::kJapanese;
   TextForm personsForm = userReadsJapanese ? TextForm::kJapanese : TextForm::kEnglish;
-  if (isWindowsConsole) return {TextEncoding::kWideConsole, personsForm, true};
-  if (!isTerminal) return {TextEncoding::kShiftJis, TextForm::kAsOnPipes, false};
+  if (kind == StreamKind::kWindowsConsole) return {TextEncoding::kWideConsole, personsForm, true};
+  if (kind == StreamKind::kFileOrPipe)
+    return {TextEncoding::kShiftJis, TextForm::kAsOnPipes, false};
   bool utf8Locale = codeset != nullptr &&
                     (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (utf8Locale) return {TextEncoding::kUtf8, personsForm, true};
   // Not UTF-8: Japanese as it has always been written, or English in ASCII.
   return {TextEncoding::kShiftJis, userReadsJapanese ? TextForm::kAsOnPipes : TextForm::kEnglish,
           true};
-}
-
-bool LocaleIsJapanese(const char* lcAll, const char* lcMessages, const char* lang) {
-  const char* const values[] = {lcAll, lcMessages, lang};
-  for (const char* value : values) {
-    if (value != nullptr && *value != '\0') return std::strncmp(value, "ja", 2) == 0;
-  }
-  return false;
-}
-
-bool UiLanguageIsJapanese(unsigned short languageId) {
-  // PRIMARYLANGID: the low 10 bits; LANG_JAPANESE is 0x11.
-  return (languageId & 0x3FF) == 0x11;
 }
 
 bool ShowName(const char* name, const Presentation& presentation, char* out, size_t room) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "host_terminal.h"
 #include "messages.h"
 
 enum class TextEncoding { kShiftJis, kUtf8, kWideConsole };
@@ -26,20 +27,8 @@ struct Presentation {
   bool forAPerson;
 };
 
-// True when the stream is a Windows console; always false elsewhere.
-bool IsWindowsConsole(FILE* stream);
-
 // The rule itself. codeset is the locale's character set name, or null.
-Presentation ChoosePresentation(bool isTerminal, bool isWindowsConsole, const char* codeset,
-                                bool userReadsJapanese);
-
-// The user's language on POSIX systems: the first of LC_ALL, LC_MESSAGES and
-// LANG that is set and not empty (each may be null) begins with "ja".
-bool LocaleIsJapanese(const char* lcAll, const char* lcMessages, const char* lang);
-
-// The user's language on Windows: the primary language of the UI language
-// (GetUserDefaultUILanguage) is Japanese.
-bool UiLanguageIsJapanese(unsigned short languageId);
+Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language);
 
 // A name as a person is shown it: control characters (C0, DEL, and C1 where
 // the encoding has them) and, in UTF-8, bytes that form no character become

@@ -3,11 +3,11 @@
 // and converted to UTF-8 once, so that every file name works whatever the
 // code page; everything after that is the same on every system.
 #include "console.h"
-#include "console_window.h"
 #include "exit_status.h"
+#include "host_console_window.h"
+#include "host_standard_streams.h"
 #include "messages.h"
 #include "run.h"
-#include "standard_streams.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ bool StreamsAreSafe() {
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,11 @@ int wmain(int argc, wchar_t** wideArgv) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   int status = RunQdf4game(argc, argv.data());
-  WaitForKeyIfTheWindowIsOurOwn();
+  if (ConsoleWindowIsOurOwn()) {
+    PrintMessage(stdout, kMsgPressAKey);
+    std::fflush(stdout);
+    WaitForKey();
+  }
   return status;
 }
 

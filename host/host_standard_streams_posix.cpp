@@ -1,27 +1,13 @@
 // A program started with a standard stream closed (by a service manager, a
 // cron job, `>&-`) would hand that descriptor to the next file it opens, and
 // stdout would write the progress lines into the set's programs.
-#include "standard_streams.h"
-
-#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#endif
 
-#ifdef _WIN32
-
-bool GuardStandardStreams() {
-  // The C runtime marks descriptors 0 to 2 as taken when it starts, with or
-  // without a standard handle behind them, so no file can take their numbers;
-  // writes to a missing handle fail quietly. Nothing is to be guarded, and
-  // Windows has no SIGXFSZ.
-  return true;
-}
-
-#else
+#include "host_standard_streams.h"
 
 bool GuardStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -42,5 +28,3 @@ bool GuardStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
-
-#endif

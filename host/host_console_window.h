@@ -1,15 +1,18 @@
 // A console window of the tool's own, as Windows makes one when a set is
 // dropped onto the exe in Explorer, closes the moment the tool ends; the tool
 // then waits for a key, so that the user can read the result first.
-#ifndef TOOL_CONSOLE_WINDOW_H
-#define TOOL_CONSOLE_WINDOW_H
+#ifndef HOST_HOST_CONSOLE_WINDOW_H
+#define HOST_HOST_CONSOLE_WINDOW_H
 
 // The rule: wait only when no other process shares the console (a command
 // prompt, a script's interpreter) and both the keyboard and the messages are
 // that console, never when input or output is a pipe or a file.
 bool ShouldWaitForKey(unsigned long consoleProcessCount, bool inputIsConsole, bool outputIsConsole);
 
-// Applies the rule to this process; does nothing outside Windows.
-void WaitForKeyIfTheWindowIsOurOwn();
+// The rule applied to this process; false outside Windows.
+bool ConsoleWindowIsOurOwn();
+
+// Waits for one key on the console.
+void WaitForKey();
 
 #endif

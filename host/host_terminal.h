@@ -1,0 +1,49 @@
+// The terminal, as far as the system tells it: what a stream is, the
+// locale's character set, the user's language, and how a finished line
+// reaches the stream. Which form and encoding a line takes is the tool's to
+// choose; this only answers the questions it asks.
+#ifndef HOST_HOST_TERMINAL_H
+#define HOST_HOST_TERMINAL_H
+
+#include <cstddef>
+#include <cstdio>
+
+// A Windows console takes wide characters and is a kind of its own. On
+// Windows a character device that is no console (NUL) is no terminal: only a
+// console is.
+enum class StreamKind { kFileOrPipe, kTerminal, kWindowsConsole };
+
+StreamKind KindOfStream(FILE* stream);
+
+// The character set of the user's locale ("UTF-8", "EUC-JP", ...), or null
+// where the system names none (Windows).
+const char* TerminalCodeset();
+
+// Japanese or, for everyone else, English.
+enum class Language { kJapanese, kEnglish };
+
+// On POSIX systems by LocaleIsJapanese of the environment; on Windows by
+// UiLanguageIsJapanese of the UI language.
+Language UsersLanguage();
+
+// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty (each
+// may be null) begins with "ja".
+bool LocaleIsJapanese(const char* lcAll, const char* lcMessages, const char* lang);
+
+// The primary language of a Windows language identifier
+// (GetUserDefaultUILanguage) is Japanese.
+bool UiLanguageIsJapanese(unsigned short languageId);
+
+// True where a line handed to WriteHostLine is UTF-8 and converted there,
+// whole, to the stream's encoding: on Windows, whose arguments are UTF-8
+// (converted once from the wide command line). False on POSIX systems, where
+// a line is written as given: the caller puts the texts in the stream's
+// encoding, and names pass as the bytes they are.
+bool HostConvertsLines();
+
+// Writes a finished line (ended by a zero byte; length bytes before it). On
+// Windows a console gets it as wide characters, anything else in code page
+// 932, a character with no form there becoming '?'.
+void WriteHostLine(FILE* stream, const char* line, size_t length);
+
+#endif
