@@ -7,10 +7,6 @@
 #ifndef TOOL_MESSAGES_H
 #define TOOL_MESSAGES_H
 
-#ifndef QDF4GAME_VERSION
-#error "QDF4GAME_VERSION comes from the project's version in CMake"
-#endif
-
 struct Message {
   const char* japanese;
   const char* english;
@@ -45,8 +41,8 @@ inline constexpr Message kMsgPressAKey = {"何かキーを押すとこのウィ�
                                           "Press any key to close this window.\n",
                                           "Press any key to close this window.\n"};
 
-inline constexpr Message kMsgVersion = {"qdf4game " QDF4GAME_VERSION "\n",
-                                        "qdf4game " QDF4GAME_VERSION "\n"};
+// %s: the version.
+inline constexpr Message kMsgVersion = {"qdf4game %s\n", "qdf4game %s\n"};
 inline constexpr char kHelpEnglish[] =
     "Usage: qdf4game [QDF4 D88file]\n"
     "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"

@@ -16,6 +16,7 @@
 #include "globals.h"
 #include "hints.h"
 #include "messages.h"
+#include "version.h"
 
 int RunQdf4game(int argc, char** argv) {
   if (argc < 2) {
@@ -31,7 +32,7 @@ int RunQdf4game(int argc, char** argv) {
     return kStatusOk;
   }
   if (std::strcmp(sourcePath, "--version") == 0) {
-    PrintMessage(stdout, kMsgVersion);
+    PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
     return kStatusOk;
   }
 
