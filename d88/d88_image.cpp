@@ -16,6 +16,8 @@ D88Image::D88Image()
       lastSector(16),
       imageOffsets{},
       diskSize(0),
+      // A new object has no file, so no sector operation can use this; a
+      // selection that is cleared later sets -1.
       imageOffset(0),
       trackOffsets{},
       mediaType(-1),
