@@ -9,12 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_page.h"
 #include "host_terminal.h"
 #include "shift_jis.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace {
 
@@ -223,18 +220,7 @@ void WriteLine(FILE* stream, const Message& text, va_list args) {
   if (line.Text() != nullptr) WriteHostLine(stream, line.Text(), line.Length());
 }
 
-#ifdef __EMSCRIPTEN__
-
-// The page's display takes each line in both languages; Module.onMessage is
-// the page's, and optional.
-EM_JS(void, HandToPage,
-      (const char* stream, const char* kind, const char* english, const char* japanese), {
-        if (Module['onMessage']) {
-          Module['onMessage'](UTF8ToString(stream), UTF8ToString(kind), UTF8ToString(english),
-                              UTF8ToString(japanese));
-        }
-      });
-
+// The page shows each line in both languages.
 void HandBothLanguages(FILE* stream, const char* kind, const Message& text, va_list args) {
   const Presentation utf8 = {TextEncoding::kUtf8, TextForm::kEnglish, true};
   Line english, japanese;
@@ -246,8 +232,6 @@ void HandBothLanguages(FILE* stream, const char* kind, const Message& text, va_l
   if (english.Text() == nullptr || japanese.Text() == nullptr) return;
   HandToPage(stream == stderr ? "stderr" : "stdout", kind, english.Text(), japanese.Text());
 }
-
-#endif
 
 }  // namespace
 
@@ -277,37 +261,29 @@ void PrintMessage(FILE* stream, Message text, ...) {
   if (stream == stderr) std::fflush(stdout);
   va_list args;
   va_start(args, text);
-#ifdef __EMSCRIPTEN__
-  va_list copy;
-  va_copy(copy, args);
-  HandBothLanguages(stream, "line", text, copy);
-  va_end(copy);
-#endif
+  if (RunsInAPage()) {
+    va_list copy;
+    va_copy(copy, args);
+    HandBothLanguages(stream, "line", text, copy);
+    va_end(copy);
+  }
   WriteLine(stream, text, args);
   va_end(args);
   // Standard error is buffered on some C runtimes (Windows').
   if (stream == stderr) std::fflush(stderr);
 }
 
-bool HintsAreShown() {
-#ifdef __EMSCRIPTEN__
-  return true;
-#else
-  return PresentationOf(stderr).forAPerson;
-#endif
-}
+bool HintsAreShown() { return RunsInAPage() || PresentationOf(stderr).forAPerson; }
 
 void PrintHint(Message text, ...) {
   va_list args;
   va_start(args, text);
-#ifdef __EMSCRIPTEN__
-  HandBothLanguages(stderr, "hint", text, args);
-#else
-  if (HintsAreShown()) {
+  if (RunsInAPage()) {
+    HandBothLanguages(stderr, "hint", text, args);
+  } else if (HintsAreShown()) {
     std::fflush(stdout);
     WriteLine(stderr, text, args);
     std::fflush(stderr);
   }
-#endif
   va_end(args);
 }

@@ -12,6 +12,7 @@
 #include "console.h"
 #include "file_names.h"
 #include "host_name_lookup.h"
+#include "host_page.h"
 #include "messages.h"
 
 namespace {
@@ -93,12 +94,12 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (!HintsAreShown()) return;
   if (!cuts.diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(cuts.imagesRead));
   PrintHint(kHintDiskBlank);
-#ifdef __EMSCRIPTEN__
-  PrintHint(kHintLookedInGivenFiles);
-#else
   static char directory[4096 * 4];
-  if (CurrentDirectory(directory, sizeof directory)) PrintHint(kHintLookedIn, directory);
-#endif
+  if (RunsInAPage()) {
+    PrintHint(kHintLookedInGivenFiles);
+  } else if (CurrentDirectory(directory, sizeof directory)) {
+    PrintHint(kHintLookedIn, directory);
+  }
   bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false;
   for (const HostFileLoad& load : loads) {
     if (load.length > 0) continue;
@@ -131,11 +132,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
     }
   }
   if (!cuts.diskBFound && programMissing) PrintHint(kHintProgramsOnlyFromDiskB);
-#ifdef __EMSCRIPTEN__
-  if (anyAbsent) PrintHint(kHintAddGivenFiles);
-#else
-  if (anyAbsent) PrintHint(kHintAddFiles);
-#endif
+  if (anyAbsent) PrintHint(RunsInAPage() ? kHintAddGivenFiles : kHintAddFiles);
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
 }

@@ -1,0 +1,23 @@
+// In the browser the page's display takes each line in both languages;
+// Module.onMessage is the page's, and optional.
+#include <emscripten.h>
+
+#include "host_page.h"
+
+namespace {
+
+EM_JS(void, HandToModule,
+      (const char* stream, const char* kind, const char* english, const char* japanese), {
+        if (Module['onMessage']) {
+          Module['onMessage'](UTF8ToString(stream), UTF8ToString(kind), UTF8ToString(english),
+                              UTF8ToString(japanese));
+        }
+      });
+
+}  // namespace
+
+bool RunsInAPage() { return true; }
+
+void HandToPage(const char* stream, const char* kind, const char* english, const char* japanese) {
+  HandToModule(stream, kind, english, japanese);
+}
