@@ -17,7 +17,6 @@
 //  - the directory holds no file but the inputs and the five outputs: no
 //    temporary file is left behind.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "exit_status.h"
 #include "file_names.h"
 #include "globals.h"
+#include "invariant.h"
 #include "planted_fault.h"
 #include "run.h"
 #include "scratch_file.h"
@@ -67,12 +67,7 @@ constexpr int32_t kGame2Length = 10240;
 const Bytes kGame1Header = {0x00, 0xB0, 0x00, 0xDA};
 const Bytes kGame2Header = {0x00, 0xA0, 0x00, 0xC8};
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "fuzz_whole_run: %s\n", what);
-  std::fflush(stderr);
-  __builtin_trap();
-}
+void Require(bool holds, const char* what) { ::Require(holds, "whole_run_fuzzer", what); }
 
 struct Cuts {
   std::optional<Bytes> game1, game2;
