@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
+
+#include "d88_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -12,15 +15,9 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 namespace {
 
 bool Replay(const std::filesystem::path& path) {
-  FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (file == nullptr) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  const std::optional<fixture::Bytes> bytes = fixture::ReadFile(path.string());
+  if (!bytes) return false;
+  LLVMFuzzerTestOneInput(bytes->data(), bytes->size());
   return true;
 }
 

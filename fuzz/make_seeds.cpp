@@ -5,8 +5,8 @@
 // kinds with loader files and earlier programs that are missing, empty,
 // ordinary or larger than their workBuf regions (whole_run_input.h); for the
 // comparison of the walks, the accessor's seeds and files whose tracks share
-// records. Source
-// disks carry only the tracks the tool reads, to keep seeds small.
+// records. Source disks carry only the tracks the tool reads
+// (fixture::SparseSourceDisk), to keep seeds small.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,56 +26,50 @@ namespace {
 
 using fixture::Bytes;
 using fixture::DiskImage;
+using fixture::SparseSourceDisk;
 using Seeds = std::vector<std::pair<std::string, Bytes>>;
-
-DiskImage SparseSource(uint32_t seed, uint8_t marker) {
-  DiskImage disk = fixture::SourceDisk(seed, marker);
-  for (auto it = disk.tracks.begin(); it != disk.tracks.end();) {
-    bool used = (it->first >= 70 && it->first <= 74) || it->first == 79;
-    it = used ? std::next(it) : disk.tracks.erase(it);
-  }
-  return disk;
-}
 
 // A Disk B whose run of one program stops short inside track index 73 (GAME2)
 // or 72 (GAME1, in R 2).
 DiskImage ShortRun(uint32_t seed, int trackIndex, int record) {
-  DiskImage disk = SparseSource(seed, 1);
+  DiskImage disk = SparseSourceDisk(seed, 1);
   disk.tracks[trackIndex][record].data.resize(100);
   return disk;
 }
 
 Seeds D88Seeds(const Bytes& blankImage) {
   Seeds seeds;
-  seeds.emplace_back("disk_b_only", fixture::BuildFile({SparseSource(1, 1)}));
-  seeds.emplace_back("set_of_three", fixture::BuildFile({SparseSource(1, 0), SparseSource(2, 1),
-                                                         SparseSource(3, 0)}));
-  seeds.emplace_back("no_disk_b", fixture::BuildFile({SparseSource(4, 0), SparseSource(5, 2)}));
+  seeds.emplace_back("disk_b_only", fixture::BuildFile({SparseSourceDisk(1, 1)}));
+  seeds.emplace_back(
+      "set_of_three",
+      fixture::BuildFile({SparseSourceDisk(1, 0), SparseSourceDisk(2, 1), SparseSourceDisk(3, 0)}));
+  seeds.emplace_back("no_disk_b",
+                     fixture::BuildFile({SparseSourceDisk(4, 0), SparseSourceDisk(5, 2)}));
   seeds.emplace_back("empty", Bytes{});
   seeds.emplace_back("short_header", Bytes(687, 0));
 
-  DiskImage loop = SparseSource(6, 1);
+  DiskImage loop = SparseSourceDisk(6, 1);
   loop.diskSize = 0;
   seeds.emplace_back("disk_size_zero", fixture::BuildImage(loop));
 
-  DiskImage huge = SparseSource(7, 1);
+  DiskImage huge = SparseSourceDisk(7, 1);
   huge.diskSize = 0x80000000u;
   huge.trackEntries[71] = 0xFFFFFFF0u;
   seeds.emplace_back("huge_sizes", fixture::BuildImage(huge));
 
-  DiskImage odd = SparseSource(8, 1);
+  DiskImage odd = SparseSourceDisk(8, 1);
   odd.tracks[70][0].sectorCount = 0;
   odd.tracks[72][1].dataLength = 65535;
   odd.tracks[73][2].data.clear();
   odd.tracks[79][4].sectorCount = 65535;
   seeds.emplace_back("odd_records", fixture::BuildImage(odd));
 
-  Bytes cut = fixture::BuildFile({SparseSource(9, 1)});
+  Bytes cut = fixture::BuildFile({SparseSourceDisk(9, 1)});
   cut.resize(cut.size() / 2);
   seeds.emplace_back("cut_short", cut);
 
   seeds.emplace_back("two_disk_b_second_short",
-                     fixture::BuildFile({SparseSource(10, 1), ShortRun(11, 72, 1)}));
+                     fixture::BuildFile({SparseSourceDisk(10, 1), ShortRun(11, 72, 1)}));
   seeds.emplace_back("blank_image", blankImage);
   return seeds;
 }
@@ -126,7 +120,7 @@ Seeds WholeRunSeeds(const Seeds& sources) {
 Seeds WalkSeeds(const Seeds& sources) {
   Seeds seeds = sources;
   seeds.emplace_back("shared_chain", fixture::SharedChainSet(fixture::SourceDisk(13, 1), 2, 100));
-  DiskImage overlap = SparseSource(14, 1);
+  DiskImage overlap = SparseSourceDisk(14, 1);
   overlap.tracks[70][1].sectorCount = 2;
   overlap.trackEntries[71] = 688 + 2 * (16 + 1024);  // R 3 of track 70
   overlap.tracks[72][2].r = 1;                       // a second R 1
@@ -159,9 +153,9 @@ int main(int argc, char** argv) {
   if (!blankImage) return 1;
 
   const Seeds sources = D88Seeds(*blankImage);
-  bool written = WriteSeeds("fuzz_d88_image", sources);
-  written = WriteSeeds("fuzz_tool_pass", sources) && written;
-  written = WriteSeeds("fuzz_whole_run", WholeRunSeeds(sources)) && written;
-  written = WriteSeeds("fuzz_remembered_walk", WalkSeeds(sources)) && written;
+  bool written = WriteSeeds("d88_image_fuzzer", sources);
+  written = WriteSeeds("tool_pass_fuzzer", sources) && written;
+  written = WriteSeeds("whole_run_fuzzer", WholeRunSeeds(sources)) && written;
+  written = WriteSeeds("remembered_walk_fuzzer", WalkSeeds(sources)) && written;
   return written ? 0 : 1;
 }

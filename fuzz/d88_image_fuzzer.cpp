@@ -11,7 +11,7 @@
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* path = WriteScratchFile("fuzz_d88_image.d88", data, size);
+  const char* path = WriteScratchFile("d88_image_fuzzer.d88", data, size);
   if (path == nullptr) return 0;
 
   const AccessorKnobs knobs(data, size);

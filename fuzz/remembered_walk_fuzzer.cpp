@@ -10,7 +10,6 @@
 // every sector read once more. Every result and every byte read must agree,
 // and so must the two files in the end; a difference traps.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,18 +17,14 @@
 #include "accessor_knobs.h"
 #include "d88_builder.h"
 #include "d88_image.h"
+#include "invariant.h"
 #include "scratch_file.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "fuzz_remembered_walk: %s\n", what);
-  std::fflush(stderr);
-  __builtin_trap();
-}
+void Require(bool holds, const char* what) { ::Require(holds, "remembered_walk_fuzzer", what); }
 
 constexpr size_t kBufferSize = 70000;
 
@@ -42,8 +37,17 @@ struct Pair {
     std::memset(rememberingBuffer.data(), value, kBufferSize);
     std::memset(plainBuffer.data(), value, kBufferSize);
   }
-  void Same(int32_t a, int32_t b, const char* what) {
-    Require(a == b, what);
+  // One call of both objects, from buffers filled alike: the results agree,
+  // and so do the buffers afterwards (the bytes read, or the bytes written
+  // left as they were). The remembering object may be asked for another R.
+  template <typename Buffer>
+  void Same(int32_t (D88Image::*call)(int32_t, int32_t, int32_t, int32_t, int32_t, Buffer, int32_t),
+            int32_t t, int32_t c, int32_t h, int32_t r, int32_t rememberedR, int32_t n,
+            int32_t length, uint8_t fill, const char* what) {
+    Fill(fill);
+    Require((remembering.*call)(t, c, h, rememberedR, n, rememberingBuffer.data(), length) ==
+                (plain.*call)(t, c, h, r, n, plainBuffer.data(), length),
+            what);
     Require(rememberingBuffer == plainBuffer, what);
   }
   void ReadSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
@@ -54,28 +58,18 @@ struct Pair {
     Fill(0xEE);
     if (plain.ReadSector(t, c, h, r, n, plainBuffer.data(), 1) > 0) ++rememberedR;
 #endif
-    Fill(0xEE);
-    Same(remembering.ReadSector(t, c, h, rememberedR, n, rememberingBuffer.data(), length),
-         plain.ReadSector(t, c, h, r, n, plainBuffer.data(), length), "ReadSector differs");
+    Same(&D88Image::ReadSector, t, c, h, r, rememberedR, n, length, 0xEE, "ReadSector differs");
   }
   void ReadSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
-    Fill(0xEE);
-    Same(remembering.ReadSectors(t, c, h, r, n, rememberingBuffer.data(), length),
-         plain.ReadSectors(t, c, h, r, n, plainBuffer.data(), length), "ReadSectors differs");
+    Same(&D88Image::ReadSectors, t, c, h, r, r, n, length, 0xEE, "ReadSectors differs");
   }
   void WriteSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
                    uint8_t fill) {
-    Fill(fill);
-    Require(remembering.WriteSector(t, c, h, r, n, rememberingBuffer.data(), length) ==
-                plain.WriteSector(t, c, h, r, n, plainBuffer.data(), length),
-            "WriteSector differs");
+    Same(&D88Image::WriteSector, t, c, h, r, r, n, length, fill, "WriteSector differs");
   }
   void WriteSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
                     uint8_t fill) {
-    Fill(fill);
-    Require(remembering.WriteSectors(t, c, h, r, n, rememberingBuffer.data(), length) ==
-                plain.WriteSectors(t, c, h, r, n, plainBuffer.data(), length),
-            "WriteSectors differs");
+    Same(&D88Image::WriteSectors, t, c, h, r, r, n, length, fill, "WriteSectors differs");
   }
   // Every track listed, and each listed sector read, in file order or in
   // reverse, and then the sectors listed on the neighbouring tracks (which a
@@ -113,10 +107,10 @@ struct Pair {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* written = WriteScratchFile("fuzz_remembered_walk_a.d88", data, size);
+  const char* written = WriteScratchFile("remembered_walk_fuzzer_a.d88", data, size);
   if (written == nullptr) return 0;
   const std::string rememberingPath = written;
-  written = WriteScratchFile("fuzz_remembered_walk_b.d88", data, size);
+  written = WriteScratchFile("remembered_walk_fuzzer_b.d88", data, size);
   if (written == nullptr) return 0;
   const std::string plainPath = written;
 

@@ -17,7 +17,6 @@
 //  - the directory holds no file but the inputs and the five outputs: no
 //    temporary file is left behind.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "exit_status.h"
 #include "file_names.h"
 #include "globals.h"
+#include "invariant.h"
 #include "planted_fault.h"
 #include "run.h"
 #include "scratch_file.h"
@@ -43,7 +43,6 @@ using whole_run_input::Bytes;
 using whole_run_input::HostFile;
 
 constexpr char kSourceFile[] = "SOURCE.D88";
-constexpr uintmax_t kNewImageSize = 348848;
 // Shorter than any new disk, so that a part-written one cannot pass for it.
 const std::vector<uint8_t> kEarlierNewImage(1000, 0xEE);
 
@@ -67,12 +66,7 @@ constexpr int32_t kGame2Length = 10240;
 const Bytes kGame1Header = {0x00, 0xB0, 0x00, 0xDA};
 const Bytes kGame2Header = {0x00, 0xA0, 0x00, 0xC8};
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "fuzz_whole_run: %s\n", what);
-  std::fflush(stderr);
-  __builtin_trap();
-}
+void Require(bool holds, const char* what) { ::Require(holds, "whole_run_fuzzer", what); }
 
 struct Cuts {
   std::optional<Bytes> game1, game2;
@@ -138,47 +132,15 @@ void CheckCutFile(const char* name, const std::optional<Bytes>& cut, const HostF
   Require(fixture::ReadFile(name) == expected, what);
 }
 
-// The blank disk laid out from its description, independently of the tool:
-// 80 tracks of sixteen 256-byte sectors behind a 688-byte header. Laid out
-// once: the checks run after every input.
+// The blank disk as the test fixture lays it out from its description,
+// independently of the tool: 80 tracks of sixteen 256-byte sectors behind a
+// 688-byte header. Laid out once: the checks run after every input.
 constexpr size_t kNewHeaderSize = 688;
 constexpr size_t kSectorRecordSize = 16 + 256;
 constexpr size_t kNewSectorCount = 80 * 16;
 
 const Bytes& BlankNewImage() {
-  static const Bytes& image = *new Bytes([] {
-    Bytes blank(kNewImageSize, 0);
-    std::memcpy(blank.data(), "QDF4 omake game", 15);
-    blank[0x1A] = 0x01;
-    auto put32 = [&](size_t at, uint32_t value) {
-      for (size_t i = 0; i < 4; ++i) blank[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    put32(0x1C, kNewImageSize);
-    for (uint32_t t = 0; t < 80; ++t) {
-      put32(0x20 + 4 * t, static_cast<uint32_t>(kNewHeaderSize + t * 16 * kSectorRecordSize));
-      for (uint8_t r = 1; r <= 16; ++r) {
-        const uint8_t header[16] = {static_cast<uint8_t>(t >> 1),
-                                    static_cast<uint8_t>(t & 1),
-                                    r,
-                                    1,
-                                    16,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0x00,
-                                    0x01};
-        std::memcpy(blank.data() + kNewHeaderSize + (t * 16 + r - 1) * kSectorRecordSize, header,
-                    sizeof header);
-      }
-    }
-    return blank;
-  }());
+  static const Bytes& image = *new Bytes(fixture::BuildImage(fixture::BlankNewDisk()));
   return image;
 }
 
