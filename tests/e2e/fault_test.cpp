@@ -461,11 +461,7 @@ TEST_F(FaultTest, SourceCutShortAtManyOffsets) {
 // meets the runs: a program whose run cannot be read whole, from its first
 // sector or a later one, is reported, written nowhere and not loaded.
 TEST_F(FaultTest, SourceCutInsideTheProgramTracks) {
-  DiskImage disk = SourceDisk(1, 1);
-  for (auto it = disk.tracks.begin(); it != disk.tracks.end();) {
-    bool used = (it->first >= 70 && it->first <= 74) || it->first == 79;
-    it = used ? std::next(it) : disk.tracks.erase(it);
-  }
+  DiskImage disk = fixture::SparseSourceDisk(1, 1);
   disk.layoutOrder = {79, 70, 71, 72, 73, 74};
   Bytes whole = fixture::BuildImage(disk);
   auto dataOf = [](int trackSlot, int r) {  // trackSlot: position in layoutOrder

@@ -61,11 +61,7 @@ TEST_F(OutputsTest, ClosedStandardStreams) {
                     "protocol fails); a Windows C runtime keeps descriptors 0 to 2 taken";
   }
   // Only the tracks that the pass reads, so that thirty images stay small.
-  DiskImage diskB = SourceDisk(1, 1);
-  for (auto it = diskB.tracks.begin(); it != diskB.tracks.end();) {
-    bool used = (it->first >= 70 && it->first <= 74) || it->first == 79;
-    it = used ? std::next(it) : diskB.tracks.erase(it);
-  }
+  DiskImage diskB = fixture::SparseSourceDisk(1, 1);
   constexpr int kImages = 30;
   const Bytes source = fixture::BuildFile(std::vector<DiskImage>(kImages, diskB));
   const std::vector<Bytes> reference = ReferenceOutputs(source);
@@ -104,12 +100,7 @@ TEST_F(OutputsTest, ClosedStandardStreams) {
 // Thirty images of Disk B, with the sectors the tool reads only: enough
 // progress lines to fill a stream buffer in the middle of the cuts.
 Bytes ThirtyDiskBImages() {
-  DiskImage diskB = SourceDisk(1, 1);
-  for (auto it = diskB.tracks.begin(); it != diskB.tracks.end();) {
-    bool used = (it->first >= 70 && it->first <= 74) || it->first == 79;
-    it = used ? std::next(it) : diskB.tracks.erase(it);
-  }
-  return fixture::BuildFile(std::vector<DiskImage>(30, diskB));
+  return fixture::BuildFile(std::vector<DiskImage>(30, fixture::SparseSourceDisk(1, 1)));
 }
 
 // A reader of standard output that goes away early (`qdf4game SET | head -1`)

@@ -65,14 +65,6 @@ void ToolTest::OpenWorkDirTo(bool ownedByNobody) {
   }
 }
 
-fixture::DiskImage BlankNewDisk() {
-  fixture::DiskImage disk = fixture::ZeroedNewDisk();
-  disk.name = "QDF4 omake game";
-  disk.writeProtect = 0x01;
-  disk.mediaType = 0x00;
-  return disk;
-}
-
 CutFiles ExpectedCuts(const fixture::DiskImage& diskB) {
   CutFiles files;
   files.game1 = fixture::Concat(diskB, fixture::RunOrder(70, 3, 5, 11), 512);

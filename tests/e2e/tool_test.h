@@ -50,7 +50,7 @@ class ToolTest : public ::testing::Test {
 };
 
 // The blank image as the format describes it, laid out by the fixture builder.
-fixture::DiskImage BlankNewDisk();
+using fixture::BlankNewDisk;
 
 // The files that one Disk B yields.
 struct CutFiles {
