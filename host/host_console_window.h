@@ -12,7 +12,7 @@ bool ShouldWaitForKey(unsigned long consoleProcessCount, bool inputIsConsole, bo
 // The rule applied to this process; false outside Windows.
 bool ConsoleWindowIsOurOwn();
 
-// Waits for one key on the console.
+// Waits for one key on the console; does nothing outside Windows.
 void WaitForKey();
 
 #endif

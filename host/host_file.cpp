@@ -9,6 +9,7 @@
 #include "host_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host_file_shared.h"
@@ -63,6 +64,15 @@ bool SameStart(FILE* stream, const char* path) {
   size_t namedLength = std::fread(named, 1, kIdentityBytes, other);
   std::fclose(other);
   return openLength == namedLength && std::memcmp(open, named, openLength) == 0;
+}
+
+bool MeansDenied(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM; }
+
+bool MeansNoRoom(int errorNumber) {
+#ifdef EDQUOT
+  if (errorNumber == EDQUOT) return true;
+#endif
+  return errorNumber == ENOSPC;
 }
 
 int32_t GetFileLength(FILE* stream) {

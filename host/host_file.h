@@ -21,6 +21,11 @@ FILE* OpenHostFileForUpdate(const char* path);
 // system's reason (an errno value, on Windows too), so that a caller can say
 // which file failed and why.
 
+// The kinds of reason that call for words of their own: permission (EACCES,
+// EPERM), and no room (ENOSPC, and EDQUOT where the system has quotas).
+bool MeansDenied(int errorNumber);
+bool MeansNoRoom(int errorNumber);
+
 // Creates or truncates a file for writing ("wb"; "w+b", for reading too, with
 // forUpdate), in place. A symbolic link standing at the name is never
 // followed: an archive can carry one that points anywhere, so the result is

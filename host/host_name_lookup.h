@@ -14,18 +14,18 @@ enum class Standing { kNothing, kPlainFile, kDirectory, kOther };
 // emptyFile, unless null, is set for a plain file.
 Standing WhatStandsAt(const char* path, bool* emptyFile);
 
-// Why a file the boot disk needs was not loaded, as far as its name tells
-// (through symbolic links, as the load reads it). kNothing: nothing that
-// tells more than "missing".
-enum class LoadFound { kNothing, kEmptyFile, kDirectory, kUnreadable };
+// What reading the file at name finds, as far as its name tells (through
+// symbolic links, as a read opens it): kNothingToTell where the name tells
+// no more than that the file is missing.
+enum class ReadFinds { kNothingToTell, kEmptyFile, kDirectory, kUnreadable };
 
-LoadFound WhatALoadFound(const char* name);
+ReadFinds WhatAReadFinds(const char* name);
 
-// Why the set could not be opened for reading, given the error of the open.
-// kOther sets reason to the system's error number for its words.
-enum class SetNotOpened { kMissing, kDenied, kDirectory, kNotAFile, kOther };
+// Why a file could not be opened for reading, given the error of the open.
+// kOther sets reason to the system's error number, for its words.
+enum class NotOpened { kMissing, kDenied, kDirectory, kNotAFile, kOther };
 
-SetNotOpened WhySetWasNotOpened(const char* path, int error, int& reason);
+NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason);
 
 // An output that is there and that the user may not write: the denial is the
 // file's own, whatever the directory allows.

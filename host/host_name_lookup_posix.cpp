@@ -12,13 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_file.h"
 #include "host_name_lookup.h"
-
-namespace {
-
-bool IsDenied(int error) { return error == EACCES || error == EPERM; }
-
-}  // namespace
 
 Standing WhatStandsAt(const char* path, bool* emptyFile) {
   struct stat status;
@@ -29,41 +24,41 @@ Standing WhatStandsAt(const char* path, bool* emptyFile) {
   return Standing::kPlainFile;
 }
 
-LoadFound WhatALoadFound(const char* name) {
+ReadFinds WhatAReadFinds(const char* name) {
   struct stat status;
-  if (stat(name, &status) != 0) return LoadFound::kNothing;
-  if (S_ISDIR(status.st_mode)) return LoadFound::kDirectory;
-  if (!S_ISREG(status.st_mode)) return LoadFound::kNothing;
-  if (access(name, R_OK) != 0 && IsDenied(errno)) return LoadFound::kUnreadable;
-  return status.st_size == 0 ? LoadFound::kEmptyFile : LoadFound::kNothing;
+  if (stat(name, &status) != 0) return ReadFinds::kNothingToTell;
+  if (S_ISDIR(status.st_mode)) return ReadFinds::kDirectory;
+  if (!S_ISREG(status.st_mode)) return ReadFinds::kNothingToTell;
+  if (access(name, R_OK) != 0 && MeansDenied(errno)) return ReadFinds::kUnreadable;
+  return status.st_size == 0 ? ReadFinds::kEmptyFile : ReadFinds::kNothingToTell;
 }
 
-SetNotOpened WhySetWasNotOpened(const char* path, int error, int& reason) {
+NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason) {
   reason = 0;
   // Through symbolic links: the set is what a link points to.
   struct stat status;
   if (stat(path, &status) != 0) {
     int statError = errno;
-    if (statError == ENOENT || statError == ENOTDIR) return SetNotOpened::kMissing;
-    if (IsDenied(statError)) return SetNotOpened::kDenied;
+    if (statError == ENOENT || statError == ENOTDIR) return NotOpened::kMissing;
+    if (MeansDenied(statError)) return NotOpened::kDenied;
     reason = statError;
-    return SetNotOpened::kOther;
+    return NotOpened::kOther;
   }
-  if (S_ISDIR(status.st_mode)) return SetNotOpened::kDirectory;
-  if (!S_ISREG(status.st_mode)) return SetNotOpened::kNotAFile;
+  if (S_ISDIR(status.st_mode)) return NotOpened::kDirectory;
+  if (!S_ISREG(status.st_mode)) return NotOpened::kNotAFile;
   // The set is opened only for reading: its own permission decides.
   int fd = open(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) error = errno;
   if (fd >= 0) close(fd);
-  if (IsDenied(error)) return SetNotOpened::kDenied;
+  if (MeansDenied(error)) return NotOpened::kDenied;
   reason = error != 0 ? error : EIO;
-  return SetNotOpened::kOther;
+  return NotOpened::kOther;
 }
 
 bool ExistingFileIsReadOnly(const char* name) {
   struct stat status;
   return lstat(name, &status) == 0 && S_ISREG(status.st_mode) && access(name, W_OK) != 0 &&
-         IsDenied(errno);
+         MeansDenied(errno);
 }
 
 bool CurrentDirectory(char* out, size_t room) { return getcwd(out, room) != nullptr; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host_file.h"
 #include "host_name_lookup.h"
 #include "windows_interop.h"
 
@@ -20,21 +21,21 @@ Standing WhatStandsAt(const char* path, bool* emptyFile) {
   return Standing::kPlainFile;
 }
 
-LoadFound WhatALoadFound(const char* name) {
+ReadFinds WhatAReadFinds(const char* name) {
   bool empty = false;
   Standing standing = WhatStandsAt(name, &empty);
-  if (standing == Standing::kDirectory) return LoadFound::kDirectory;
-  if (standing == Standing::kPlainFile && empty) return LoadFound::kEmptyFile;
-  return LoadFound::kNothing;
+  if (standing == Standing::kDirectory) return ReadFinds::kDirectory;
+  if (standing == Standing::kPlainFile && empty) return ReadFinds::kEmptyFile;
+  return ReadFinds::kNothingToTell;
 }
 
-SetNotOpened WhySetWasNotOpened(const char* path, int error, int& reason) {
+NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason) {
   reason = 0;
   Standing standing = WhatStandsAt(path, nullptr);
-  if (standing == Standing::kNothing) return SetNotOpened::kMissing;
-  if (standing == Standing::kDirectory) return SetNotOpened::kDirectory;
-  if (error == EACCES || error == EPERM) return SetNotOpened::kDenied;
-  return SetNotOpened::kNotAFile;
+  if (standing == Standing::kNothing) return NotOpened::kMissing;
+  if (standing == Standing::kDirectory) return NotOpened::kDirectory;
+  if (MeansDenied(error)) return NotOpened::kDenied;
+  return NotOpened::kNotAFile;
 }
 
 // The read-only attribute is what denies the writing of a file itself.

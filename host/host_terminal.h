@@ -41,9 +41,10 @@ bool UiLanguageIsJapanese(unsigned short languageId);
 // encoding, and names pass as the bytes they are.
 bool HostConvertsLines();
 
-// Writes a finished line (ended by a zero byte; length bytes before it). On
-// Windows a console gets it as wide characters, anything else in code page
-// 932, a character with no form there becoming '?'.
-void WriteHostLine(FILE* stream, const char* line, size_t length);
+// Writes a finished line (ended by a zero byte; length bytes before it) to
+// a stream of the kind KindOfStream told. On Windows a console gets it as
+// wide characters, anything else in code page 932, a character with no form
+// there becoming '?'.
+void WriteHostLine(FILE* stream, StreamKind kind, const char* line, size_t length);
 
 #endif

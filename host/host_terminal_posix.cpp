@@ -60,6 +60,6 @@ Language UsersLanguage() {
 
 bool HostConvertsLines() { return false; }
 
-void WriteHostLine(FILE* stream, const char* line, size_t length) {
+void WriteHostLine(FILE* stream, StreamKind, const char* line, size_t length) {
   std::fwrite(line, 1, length, stream);
 }

@@ -23,13 +23,13 @@ Language UsersLanguage() {
 
 bool HostConvertsLines() { return true; }
 
-void WriteHostLine(FILE* stream, const char* line, size_t) {
+void WriteHostLine(FILE* stream, StreamKind kind, const char* line, size_t) {
   int wideLength = MultiByteToWideChar(CP_UTF8, 0, line, -1, nullptr, 0);
   if (wideLength <= 0) return;
   auto* wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * wideLength));
   if (wide == nullptr) return;
   MultiByteToWideChar(CP_UTF8, 0, line, -1, wide, wideLength);
-  if (KindOfStream(stream) == StreamKind::kWindowsConsole) {
+  if (kind == StreamKind::kWindowsConsole) {
     std::fflush(stream);
     DWORD written = 0;
     WriteConsoleW(HandleOf(stream), wide, static_cast<DWORD>(wideLength - 1), &written, nullptr);

@@ -4,7 +4,6 @@
 #define TOOL_BOOT_DISK_H
 
 #include <cstdint>
-#include <cstdio>
 
 #include "disk_b.h"
 

@@ -194,12 +194,13 @@ const char* FormOf(const Message& text, TextForm form) {
   return text.onPipes != nullptr ? text.onPipes : text.japanese;
 }
 
-Presentation PresentationOf(FILE* stream) {
-  return ChoosePresentation(KindOfStream(stream), TerminalCodeset(), UsersLanguage());
+Presentation PresentationOf(StreamKind kind) {
+  return ChoosePresentation(kind, TerminalCodeset(), UsersLanguage());
 }
 
 void WriteLine(FILE* stream, const Message& text, va_list args) {
-  Presentation presentation = PresentationOf(stream);
+  StreamKind kind = KindOfStream(stream);
+  Presentation presentation = PresentationOf(kind);
   const char* format = FormOf(text, presentation.form);
   Line converted;
   if (presentation.encoding == TextEncoding::kShiftJis && !HostConvertsLines()) {
@@ -217,7 +218,7 @@ void WriteLine(FILE* stream, const Message& text, va_list args) {
   }
   Line line;
   Format(line, format, args, presentation.forAPerson ? &presentation : nullptr);
-  if (line.Text() != nullptr) WriteHostLine(stream, line.Text(), line.Length());
+  if (line.Text() != nullptr) WriteHostLine(stream, kind, line.Text(), line.Length());
 }
 
 // The page shows each line in both languages.
@@ -273,7 +274,7 @@ void PrintMessage(FILE* stream, Message text, ...) {
   if (stream == stderr) std::fflush(stderr);
 }
 
-bool HintsAreShown() { return RunsInAPage() || PresentationOf(stderr).forAPerson; }
+bool HintsAreShown() { return RunsInAPage() || PresentationOf(KindOfStream(stderr)).forAPerson; }
 
 void PrintHint(Message text, ...) {
   va_list args;

@@ -11,13 +11,12 @@
 
 #include "console.h"
 #include "file_names.h"
+#include "host_file.h"
 #include "host_name_lookup.h"
 #include "host_page.h"
 #include "messages.h"
 
 namespace {
-
-bool IsDenied(int error) { return error == EACCES || error == EPERM; }
 
 // A next step holds for the whole run: a run that fails on five outputs
 // names each of them, and the step once.
@@ -36,21 +35,21 @@ void PrintNextStep(const Message& step) {
 void HintSetNotOpened(const char* path, int error) {
   if (!HintsAreShown()) return;
   int reason = 0;
-  switch (WhySetWasNotOpened(path, error, reason)) {
-    case SetNotOpened::kMissing:
+  switch (WhyNotOpenedForReading(path, error, reason)) {
+    case NotOpened::kMissing:
       PrintHint(kHintSetMissing, path);
       if (path[0] == '-') PrintHint(kHintOptions);
       break;
-    case SetNotOpened::kDenied:
+    case NotOpened::kDenied:
       PrintHint(kHintSetDenied, path);
       break;
-    case SetNotOpened::kDirectory:
+    case NotOpened::kDirectory:
       PrintHint(kHintSetIsDirectory, path);
       break;
-    case SetNotOpened::kNotAFile:
+    case NotOpened::kNotAFile:
       PrintHint(kHintSetNotAFile, path);
       break;
-    case SetNotOpened::kOther:
+    case NotOpened::kOther:
       PrintHint(kHintSetOther, path, std::strerror(reason));
       break;
   }
@@ -65,13 +64,9 @@ void HintWriteFailed(const char* fileName, int error) {
     PrintHint(kHintNotPlainFile, fileName);
     return;
   }
-  if (error == ENOSPC
-#ifdef EDQUOT
-      || error == EDQUOT
-#endif
-  ) {
+  if (MeansNoRoom(error)) {
     PrintHint(kHintDiskFull, fileName);
-  } else if (IsDenied(error)) {
+  } else if (MeansDenied(error)) {
     PrintHint(kHintWriteDenied, fileName);
     if (ExistingFileIsReadOnly(fileName)) {
       PrintNextStep(kHintMakeOutputWritable);
@@ -107,19 +102,19 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
       PrintHint(kHintFileNotCut, load.name);
       continue;
     }
-    LoadFound found = WhatALoadFound(load.name);
-    if (found == LoadFound::kDirectory) {
+    ReadFinds found = WhatAReadFinds(load.name);
+    if (found == ReadFinds::kDirectory) {
       PrintHint(kHintFileIsDirectory, load.name);
       anyDirectory = true;
       continue;
     }
-    if (found == LoadFound::kUnreadable) {
+    if (found == ReadFinds::kUnreadable) {
       PrintHint(kHintFileUnreadable, load.name);
       anyUnreadable = true;
       continue;
     }
     anyAbsent = true;
-    if (found == LoadFound::kEmptyFile) {
+    if (found == ReadFinds::kEmptyFile) {
       PrintHint(kHintFileEmpty, load.name);
       continue;
     }

@@ -11,7 +11,8 @@
 // Room for the longest path Windows accepts.
 constexpr int kWidePathRoom = 32768;
 
-// path (UTF-8) in UTF-16, or null when it is no UTF-8. One buffer a slot
+// path (UTF-8) in UTF-16, or null when it is no UTF-8 (the tool's names
+// always are: they come from the wide command line or are its own). One buffer a slot
 // serves every call: the run has one thread, and each path is used before
 // the next one of its slot is made; a rename needs two at once.
 const wchar_t* Widen(const char* path, int slot = 0);

@@ -19,7 +19,8 @@ bool TemporaryNameFor(const char* path, uint64_t processId, char (&name)[kTempor
 // (its position is kept).
 bool SameStart(FILE* stream, const char* path);
 
-// Each system's own.
+// The rest is each system's own.
+
 // Some fast-changing count of the clock; only mixed into names.
 uint64_t ClockTicks();
 // A character that ends a directory's part of a path.
