@@ -65,16 +65,14 @@ bool MakeBlankImage() {
 
   // Read back and filled by the boot disk before it takes its name.
   if (!outFile.Create(kNewImageFile, true)) {
-    PrintMessage(stderr, kMsgCannotOpen);
-    HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
     std::free(area);
     return false;
   }
   outFile.Write(area, kBlankImageSize);
   std::free(area);
   if (!outFile.Flush()) {
-    PrintMessage(stderr, kMsgWriteFailed);
-    HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
     outFile.Discard();
     return false;
   }

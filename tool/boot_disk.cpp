@@ -61,8 +61,7 @@ int WriteBootDisk(const ProgramCuts& cuts) {
   if (iplLength == 0 || ipl2Length == 0 || game1Length == 0 || game2Length == 0) {
     // The blank disk still takes the name, as the status says.
     if (!outFile.Commit()) {
-      PrintMessage(stderr, kMsgWriteFailed);
-      HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
       return kStatusImageNotWritten;
     }
     HintDiskLeftBlank({{kIplFile, iplLength, true},
@@ -79,8 +78,7 @@ int WriteBootDisk(const ProgramCuts& cuts) {
     // Closed first: Windows removes no file that is still open.
     theImage.Open(nullptr);
     outFile.Discard();
-    PrintMessage(stderr, kMsgCannotOpen);
-    HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
     return kStatusImageNotWritten;
   }
   theImage.SetSectorRange(kNewFirstSector, kNewLastSector);
@@ -94,13 +92,11 @@ int WriteBootDisk(const ProgramCuts& cuts) {
   if (!theImage.Open(nullptr)) {
     outFile.NoteFailure(errno);
     outFile.Discard();
-    PrintMessage(stderr, kMsgWriteFailed);
-    HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
     return kStatusImageNotWritten;
   }
   if (!outFile.Commit()) {
-    PrintMessage(stderr, kMsgWriteFailed);
-    HintWriteFailed(kNewImageFile, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
     return kStatusImageNotWritten;
   }
   PrintMessage(stdout, kMsgImageWritten);

@@ -89,8 +89,7 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
                static_cast<unsigned>(execAdr));
   PrintMessage(stdout, opened && withHeader ? kMsgWithBsaveHeader : kMsgLineEnd);
   if (!opened) {
-    PrintMessage(stderr, kMsgCannotOpen);
-    HintWriteFailed(fileName, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, fileName, outFile.ErrorNumber());
     return false;
   }
 
@@ -98,8 +97,7 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
   outFile.Write(workBuf, static_cast<size_t>(length));
   // The earlier file of this name stays whole unless the new one is.
   if (!outFile.Commit()) {
-    PrintMessage(stderr, kMsgWriteFailed);
-    HintWriteFailed(fileName, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgWriteFailed, fileName, outFile.ErrorNumber());
     return false;
   }
   return true;

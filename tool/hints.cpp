@@ -85,6 +85,11 @@ void HintWriteFailed(const char* fileName, int error) {
   PrintNextStep(kHintRunInWritableDirectory);
 }
 
+void ReportOutputFailed(const Message& message, const char* fileName, int error) {
+  PrintMessage(stderr, message);
+  HintWriteFailed(fileName, error);
+}
+
 void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) {
   if (!HintsAreShown()) return;
   if (!cuts.diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(cuts.imagesRead));

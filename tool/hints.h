@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "disk_b.h"
+#include "messages.h"
 
 // The set at path could not be opened; error is errno taken at the failure.
 void HintSetNotOpened(const char* path, int error);
@@ -15,6 +16,10 @@ void HintSetNotOpened(const char* path, int error);
 // fileName (in the current directory) could not be created or written;
 // error is errno taken at the failure, 0 when the system gave none.
 void HintWriteFailed(const char* fileName, int error);
+
+// An output that failed: the message on standard error (that the file could
+// not be opened, or not written), then the hint of HintWriteFailed.
+void ReportOutputFailed(const Message& message, const char* fileName, int error);
 
 // One host file that the boot disk needs, as its load went.
 struct HostFileLoad {

@@ -21,7 +21,7 @@ bool OutputFile::Create(const char* outputName, bool forUpdate) {
     // A directory the user may not write, or another user's file in a sticky
     // directory, holding an output they may write: the only way to write it
     // is in place.
-    if (earlier.onlyInPlace || errorNumber == EACCES || errorNumber == EPERM) {
+    if (earlier.onlyInPlace || MeansDenied(errorNumber)) {
       stream = CreateHostFile(outputName, forUpdate, errorNumber);
     }
   }
