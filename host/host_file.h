@@ -17,6 +17,25 @@ FILE* OpenHostFileForReading(const char* path);
 // link.
 FILE* OpenHostFileForUpdate(const char* path);
 
+// How a host file that the run loads whole may be reached at its name.
+enum class LoadLinks {
+  // A symbolic link is followed (users share boot loaders through links),
+  // except that a run as root follows none that another user owns, unless
+  // that user owns the directory too: such a link could lead root to any
+  // file. The rule of Linux's protected_symlinks, here in every directory.
+  kTrusted,
+  // None is followed: only a regular file standing at the name itself.
+  kNever,
+};
+
+// Opens a regular file to load it ("rb"). What stands at the name is looked
+// at before anything is opened, so no device, FIFO or socket is ever opened,
+// and the file opened must be the one looked at. Null when there is no such
+// file; errorNumber is then ENOENT, ELOOP for a link that is not followed,
+// EISDIR, EINVAL for anything else that is no regular file, or the system's
+// reason.
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
+
 // Every function below that can fail on a write sets errorNumber to the
 // system's reason (an errno value, on Windows too), so that a caller can say
 // which file failed and why.
@@ -42,26 +61,35 @@ struct EarlierHostFile {
   // where there is no file (and on Windows).
   int64_t owner = -1;
   int64_t group = -1;
-  // A file this process may write but not replace by a rename: another
-  // user's file in a directory with the sticky bit, as /tmp has. It can only
-  // be written in place.
+  // A file this process may write but not replace by a rename: in a
+  // directory with the sticky bit, as /tmp has, the file of the directory's
+  // owner. It can only be written in place.
   bool onlyInPlace = false;
 };
 
 // True when the file at path may be replaced: nothing stands there, or a
-// regular file with one link that this process may write (tried by opening
-// it, never through a symbolic link and without changing it). earlier gets
-// what a new file keeps of it.
+// regular file with one link that this process may write. What stands there
+// is looked at first (lstat), and only a regular file of one link is then
+// opened, to try the permission, never through a symbolic link and without
+// changing it: no device, FIFO or socket is ever opened for writing.
+// Another user's file in a directory with the sticky bit is refused
+// (EACCES), unless that user owns the directory: the rule of Linux's
+// protected_regular, which keeps a user from writing where another user can
+// swap the file under them. earlier gets what a new file keeps of it.
 bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNumber);
 
 // Creates, for reading and writing ("w+b"), a new file beside path under the
 // name ".NAME.qdf4tmp.XXXXXX" (NAME the last part of path, X letters and
 // digits), exclusively: it never opens anything that already stands at the
 // name it picks, a link included. The earlier file's permission bits,
-// unless -1, are given to it exactly, and its owner and group where the
-// system allows. Its path is stored in temporaryPath. Null when no such file can be
-// made; errorNumber is then EACCES (or EPERM) when the directory may not be
-// written, ENAMETOOLONG when the name does not fit in kTemporaryPathRoom.
+// unless -1, are given to it, and its owner and group, where the system
+// allows; a file system that refuses them (a CIFS share, a FUSE view) keeps
+// the file as it made it, and the rename still replaces the earlier file
+// whole. Its path is stored in temporaryPath, and an interrupt removes the
+// file until ReplaceHostFile or RemoveHostFile is called on that path. Null
+// when no such file can be made; errorNumber is then EACCES (or EPERM) when
+// the directory may not be written, ENAMETOOLONG when the name does not fit
+// in kTemporaryPathRoom.
 // (Fixed buffers, not std::string: the tool loads no C++ runtime.)
 constexpr size_t kTemporaryPathRoom = 4096;
 FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
@@ -76,6 +104,10 @@ bool RemoveHostFile(const char* path);
 // Closes a stream written in place and leaves its file empty: after a failed
 // write no part of a program stays where a later run would take it whole.
 void CloseHostFileEmpty(FILE* stream);
+
+// A second stream on the same open file (reading and writing), or null: its
+// holder can still empty the file after the first stream's owner closed it.
+FILE* DuplicateHostStream(FILE* stream);
 
 // True when path names an existing file that is the very file open in stream:
 // the same file on disk, whatever the spelling (hard and symbolic links, and

@@ -10,6 +10,8 @@
 
 #include "host_file.h"
 #include "host_file_shared.h"
+#include "host_interrupt.h"
+#include "host_temporary_files.h"
 
 namespace {
 
@@ -54,6 +56,75 @@ FILE* OpenHostFileForUpdate(const char* path) {
   return OpenChecked(path, O_RDWR | O_NOFOLLOW, "r+b", IsRegular);
 }
 
+namespace {
+
+// The directory that holds path: its part before the last slash, or ".".
+void DirectoryOf(const char* path, char (&directory)[kTemporaryPathRoom]) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    std::snprintf(directory, sizeof directory, ".");
+  } else {
+    std::snprintf(directory, sizeof directory, "%.*s", static_cast<int>(slash - path + 1), path);
+  }
+}
+
+// The owner of the directory that holds path; false when it cannot be told.
+bool DirectoryOwner(const char* path, struct stat& holder) {
+  char directory[kTemporaryPathRoom];
+  DirectoryOf(path, directory);
+  return stat(directory, &holder) == 0;
+}
+
+// A link that a run as root may follow: its own, or one of the directory's
+// owner, who could put any file at the name anyway.
+bool RootMayFollow(const char* path, const struct stat& link) {
+  if (geteuid() != 0 || link.st_uid == 0) return true;
+  struct stat holder;
+  return DirectoryOwner(path, holder) && holder.st_uid == link.st_uid;
+}
+
+}  // namespace
+
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
+  struct stat named;
+  if (lstat(path, &named) != 0) {
+    errorNumber = errno;
+    return nullptr;
+  }
+  if (S_ISLNK(named.st_mode)) {
+    if (links == LoadLinks::kNever || !RootMayFollow(path, named)) {
+      errorNumber = ELOOP;
+      return nullptr;
+    }
+    if (stat(path, &named) != 0) {
+      errorNumber = errno;
+      return nullptr;
+    }
+  }
+  if (!S_ISREG(named.st_mode)) {
+    errorNumber = S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  int fd =
+      open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == LoadLinks::kNever ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    errorNumber = errno;
+    return nullptr;
+  }
+  // Something else may have come to stand at the name since it was looked at.
+  struct stat opened;
+  FILE* stream = nullptr;
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
+      opened.st_ino == named.st_ino && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    stream = fdopen(fd, "rb");
+  }
+  if (stream == nullptr) {
+    errorNumber = EINVAL;
+    close(fd);
+  }
+  return stream;
+}
+
 FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {
   // Truncated only once it is known to be a file of its own.
   errno = EINVAL;
@@ -68,47 +139,43 @@ FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {
   return stream;
 }
 
-namespace {
-
-// The directory that holds path: its part before the last slash, or ".".
-void DirectoryOf(const char* path, char (&directory)[kTemporaryPathRoom]) {
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr) {
-    std::snprintf(directory, sizeof directory, ".");
-  } else {
-    std::snprintf(directory, sizeof directory, "%.*s", static_cast<int>(slash - path + 1), path);
-  }
-}
-
-// rename refuses to replace another user's file in a sticky directory unless
-// the directory is this user's (or the user may do anything).
-bool RenameIsRefused(const char* path, const struct stat& file) {
-  uid_t user = geteuid();
-  if (user == 0 || file.st_uid == user) return false;
-  char directory[kTemporaryPathRoom];
-  DirectoryOf(path, directory);
-  struct stat holder;
-  return stat(directory, &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user;
-}
-
-}  // namespace
-
 bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNumber) {
   earlier = EarlierHostFile{};
-  // Opening for writing is the one test of "may write" that holds for every
-  // user and file system; nothing is truncated, and a terminal device opened
-  // so does not become the controlling terminal.
-  int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  struct stat named;
+  if (lstat(path, &named) != 0) {
     errorNumber = errno;
     return errno == ENOENT;
   }
+  if (!IsRegularWithOneLink(named)) {
+    errorNumber = S_ISREG(named.st_mode) ? EMLINK : EINVAL;
+    return false;
+  }
+  // In a sticky directory a rename may not replace another user's file
+  // unless the directory is this user's (or the user may do anything), so
+  // the file could only be written in place, and its owner could change it
+  // under the run. Only the directory's owner, who may replace any file in
+  // it anyway, is trusted so.
+  uid_t user = geteuid();
+  struct stat holder;
+  bool onlyInPlace = user != 0 && named.st_uid != user && DirectoryOwner(path, holder) &&
+                     (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user;
+  if (onlyInPlace && named.st_uid != holder.st_uid) {
+    errorNumber = EACCES;
+    return false;
+  }
+  // Opening for writing is the one test of "may write" that holds for every
+  // user and file system; nothing is truncated.
+  int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    errorNumber = errno;
+    return false;
+  }
   struct stat status;
-  bool known = fstat(fd, &status) == 0;
-  bool replaceable = known && IsRegularWithOneLink(status);
+  bool same = fstat(fd, &status) == 0 && status.st_dev == named.st_dev &&
+              status.st_ino == named.st_ino && IsRegularWithOneLink(status);
   close(fd);
-  if (!replaceable) {
-    errorNumber = known && S_ISREG(status.st_mode) ? EMLINK : EINVAL;
+  if (!same) {
+    errorNumber = EINVAL;
     return false;
   }
   // Only the permission bits: a set-user-ID bit on another user's file must
@@ -116,7 +183,7 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   earlier.permissions = static_cast<int>(status.st_mode & 0777);
   earlier.owner = static_cast<int64_t>(status.st_uid);
   earlier.group = static_cast<int64_t>(status.st_gid);
-  earlier.onlyInPlace = RenameIsRefused(path, status);
+  earlier.onlyInPlace = onlyInPlace;
   return true;
 }
 
@@ -137,8 +204,12 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
       errorNumber = ENAMETOOLONG;
       return nullptr;
     }
+    // No interrupt between the file's making and the note that removes it.
+    HoldInterrupts();
     int fd = open(temporaryPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
                   permissions >= 0 ? static_cast<mode_t>(permissions) : 0666);
+    if (fd >= 0) NoteTemporaryFile(temporaryPath);
+    ReleaseInterrupts();
     if (fd < 0) {
       errorNumber = errno;
       if (errno == EEXIST) continue;
@@ -146,23 +217,24 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
     }
     // The earlier file's owner and group where this process may give them (a
     // run as root in a user's directory must not take the user's files);
-    // otherwise at least the group, else the file stays this user's.
+    // otherwise at least the group, else the file stays this user's, as any
+    // new file is.
     if (earlier.owner >= 0 &&
-        fchown(fd, static_cast<uid_t>(earlier.owner), static_cast<gid_t>(earlier.group)) != 0) {
-      if (fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(earlier.group)) != 0) {
-        // Neither can be kept: the new file is this user's, as any new file is.
-      }
+        fchown(fd, static_cast<uid_t>(earlier.owner), static_cast<gid_t>(earlier.group)) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(earlier.group)) != 0) {
+      // Kept as made: the bytes still reach the name whole.
     }
     // After the change of owner, which clears some bits; the umask may also
-    // have taken bits that the earlier file had.
-    FILE* stream = nullptr;
-    if (permissions < 0 || fchmod(fd, static_cast<mode_t>(permissions)) == 0) {
-      stream = fdopen(fd, "w+b");
+    // have taken bits that the earlier file had. A refusal keeps the file as
+    // it was made.
+    if (permissions >= 0 && fchmod(fd, static_cast<mode_t>(permissions)) != 0) {
+      // As above.
     }
+    FILE* stream = fdopen(fd, "w+b");
     if (stream == nullptr) {
       errorNumber = errno;
       close(fd);
-      unlink(temporaryPath);
+      RemoveHostFile(temporaryPath);
     }
     return stream;
   }
@@ -170,12 +242,32 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
 }
 
 bool ReplaceHostFile(const char* from, const char* to, int& errorNumber) {
-  if (std::rename(from, to) == 0) return true;
-  errorNumber = errno;
-  return false;
+  HoldInterrupts();
+  bool replaced = std::rename(from, to) == 0;
+  if (replaced) {
+    ForgetTemporaryFile(from);
+  } else {
+    errorNumber = errno;
+  }
+  ReleaseInterrupts();
+  return replaced;
 }
 
-bool RemoveHostFile(const char* path) { return unlink(path) == 0; }
+bool RemoveHostFile(const char* path) {
+  HoldInterrupts();
+  bool removed = unlink(path) == 0;
+  ForgetTemporaryFile(path);
+  ReleaseInterrupts();
+  return removed;
+}
+
+FILE* DuplicateHostStream(FILE* stream) {
+  int fd = dup(fileno(stream));
+  if (fd < 0) return nullptr;
+  FILE* second = fdopen(fd, "r+b");
+  if (second == nullptr) close(fd);
+  return second;
+}
 
 void CloseHostFileEmpty(FILE* stream) {
   // The descriptor outlives the stream, so that bytes still buffered are

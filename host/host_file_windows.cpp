@@ -74,6 +74,40 @@ FILE* OpenHostFileForUpdate(const char* path) {
   return wide != nullptr ? _wfopen(wide, L"r+b") : nullptr;
 }
 
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
+  errorNumber = EINVAL;
+  const wchar_t* wide = Widen(path);
+  if (wide == nullptr) return nullptr;
+  // Windows has no root to protect from another user's link: only whether a
+  // link is followed at all differs.
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
+                (links == LoadLinks::kNever ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errorNumber = ErrnoOf(GetLastError());
+    return nullptr;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool known = IdentityOf(handle, info);
+  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      GetFileType(handle) != FILE_TYPE_DISK) {
+    if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) errorNumber = ELOOP;
+    if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errorNumber = EISDIR;
+    CloseHandle(handle);
+    return nullptr;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(fd, "rb");
+  if (stream == nullptr) _close(fd);
+  return stream;
+}
+
 FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {
   errorNumber = EINVAL;
   const wchar_t* wide = Widen(path);
@@ -174,6 +208,14 @@ void CloseHostFileEmpty(FILE* stream) {
   if (fd < 0) return;
   _chsize_s(fd, 0);
   _close(fd);
+}
+
+FILE* DuplicateHostStream(FILE* stream) {
+  int fd = _dup(_fileno(stream));
+  if (fd < 0) return nullptr;
+  FILE* second = _fdopen(fd, "r+b");
+  if (second == nullptr) _close(fd);
+  return second;
 }
 
 namespace {
