@@ -77,12 +77,12 @@ bool MeansNoRoom(int errorNumber) {
 
 int32_t GetFileLength(FILE* stream) {
   if (!SeekHostFile(stream, 0, SEEK_END)) {
-    return 0;
+    return -1;
   }
   // 64-bit, so that a file of 2 GiB or more is long rather than empty.
   int64_t end = TellHostFile(stream);
   if (!SeekHostFile(stream, 0, SEEK_SET) || end < 0) {
-    return 0;
+    return -1;
   }
   return static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
 }

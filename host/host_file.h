@@ -118,7 +118,7 @@ FILE* DuplicateHostStream(FILE* stream);
 bool IsSameHostFile(FILE* stream, const char* path);
 
 // Moves the stream to its end and back to its start; the end position is the
-// length, 0 when it cannot be told.
+// length, -1 when it cannot be told (a failed seek is no empty file).
 int32_t GetFileLength(FILE* stream);
 
 // 64-bit positions, also where long is 32-bit (Windows).

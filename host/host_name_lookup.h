@@ -31,6 +31,11 @@ NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason);
 // file's own, whatever the directory allows.
 bool ExistingFileIsReadOnly(const char* name);
 
+// Another user's file in a directory with the sticky bit, that neither this
+// user nor the file's owner owns the directory of: no output is written
+// into it (see CanReplaceHostFile).
+bool IsOtherUsersFileInStickyDirectory(const char* name);
+
 // The current directory, in the encoding of the tool's names.
 bool CurrentDirectory(char* out, size_t room);
 

@@ -61,6 +61,15 @@ bool ExistingFileIsReadOnly(const char* name) {
          MeansDenied(errno);
 }
 
+bool IsOtherUsersFileInStickyDirectory(const char* name) {
+  struct stat file, directory;
+  uid_t user = geteuid();
+  // The tool's names stand in the current directory.
+  return user != 0 && lstat(name, &file) == 0 && stat(".", &directory) == 0 &&
+         (directory.st_mode & S_ISVTX) != 0 && file.st_uid != user && directory.st_uid != user &&
+         file.st_uid != directory.st_uid;
+}
+
 bool CurrentDirectory(char* out, size_t room) { return getcwd(out, room) != nullptr; }
 
 bool FindOtherCase(const char* name, char* out, size_t room) {

@@ -47,6 +47,9 @@ bool ExistingFileIsReadOnly(const char* name) {
              FILE_ATTRIBUTE_READONLY;
 }
 
+// Windows directories have no sticky bit.
+bool IsOtherUsersFileInStickyDirectory(const char*) { return false; }
+
 bool CurrentDirectory(char* out, size_t room) {
   static wchar_t wide[kWidePathRoom];
   if (_wgetcwd(wide, kWidePathRoom) == nullptr) return false;

@@ -20,10 +20,11 @@ namespace {
 
 constexpr char kBlankDiskName[] = "QDF4 omake game";
 constexpr uint8_t kWriteProtected = 0x01;
-constexpr int32_t kBlankTracks = 80;
+constexpr int32_t kBlankTracks = kBlankTrackCount;
 constexpr int32_t kBlankSectorsPerTrack = 16;
 constexpr int32_t kBlankSizeCode = 1;
 constexpr int32_t kBlankSectorSize = 256;
+static_assert(kBlankSectorsPerTrack * kBlankSectorSize == kBlankTrackBytes, "one track's data");
 constexpr int32_t kSectorRecordSize = kSectorHeaderSize + kBlankSectorSize;
 constexpr int32_t kTrackRecordSize = kBlankSectorsPerTrack * kSectorRecordSize;
 constexpr int32_t kBlankImageSize = kImageHeaderSize + kBlankTracks * kTrackRecordSize;

@@ -6,15 +6,20 @@
 #include <cstdint>
 
 #include "disk_b.h"
+#include "host_file.h"
 
-// Reads the host file whole into destination, storing at most room bytes.
-// The result is the number of bytes stored; 0, after a message on standard
-// error, when the file cannot be opened.
-int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room);
+// Reads the host file whole into destination, storing at most room bytes,
+// reaching it at its name as links allows. The result is the number of
+// bytes stored; 0, after a message on standard error, when the file cannot
+// be opened or read. error is then ELOOP for a link that was not followed,
+// the system's reason for a read that failed, and 0 otherwise.
+int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
+                 int& error);
 
 // Loads the four host files into workBuf, writes them into the new image and
-// returns the exit status of the run. A program whose cut failed in this
-// run (as cuts records) is not loaded.
+// returns the exit status of the run. Once a Disk B was found, the programs
+// are this run's cuts, and one whose cut failed (as cuts records) is not
+// taken; else they are loaded from GAME1 and GAME2.
 int WriteBootDisk(const ProgramCuts& cuts);
 
 #endif

@@ -4,11 +4,13 @@
 #include "disk_b.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console.h"
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
+#include "host_interrupt.h"
 #include "messages.h"
 
 namespace {
@@ -35,20 +37,30 @@ struct Cut {
   int32_t loadAdr, execAdr;
   bool withHeader;
   const uint8_t* header;
-  // Where the outcome is kept for the boot disk; the .BIN files have none.
+  // Where the outcome and the bytes are kept for the boot disk; the .BIN
+  // files have none.
   bool ProgramCuts::*outcome;
+  uint8_t* (*bytes)(ProgramCuts&);
 };
+
+uint8_t* Game1Bytes(ProgramCuts& cuts) { return cuts.game1; }
+uint8_t* Game2Bytes(ProgramCuts& cuts) { return cuts.game2; }
 
 // In the order the cuts are made. GAME1 ends halfway into R 3 of track index
 // 72; GAME2 begins in the sector after it.
-constexpr Cut kCuts[] = {
-    {kGame1File, 70, 35, 0, 3, 0x2A00, 0xB000, 0xD900, false, kGame1Header,
-     &ProgramCuts::game1Written},
-    {kGame1BinFile, 70, 35, 0, 3, 0x2A00, 0xB000, 0xD900, true, kGame1Header, nullptr},
-    {kGame2File, 72, 36, 0, 4, 0x2800, 0xA000, 0xC700, false, kGame2Header,
-     &ProgramCuts::game2Written},
-    {kGame2BinFile, 72, 36, 0, 4, 0x2800, 0xA000, 0xC700, true, kGame2Header, nullptr},
+constexpr Cut kCuts[kCutFileCount] = {
+    {kGame1File, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, false, kGame1Header,
+     &ProgramCuts::game1Written, Game1Bytes},
+    {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, true, kGame1Header, nullptr,
+     nullptr},
+    {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, false, kGame2Header,
+     &ProgramCuts::game2Written, Game2Bytes},
+    {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, true, kGame2Header, nullptr,
+     nullptr},
 };
+
+// Whatever the process still holds when it ends is removed.
+StagedCut stagedCuts[kCutFileCount];
 
 }  // namespace
 
@@ -64,41 +76,88 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
   }
   PrintMessage(stdout, kMsgDiskBFound, imageIndex + 1);
   cuts.diskBFound = true;
-  for (const Cut& cut : kCuts) {
-    bool written = CutFile(cut.fileName, cut.trackIndex, cut.c, cut.h, cut.r, kSourceSizeCode,
-                           cut.length, cut.loadAdr, cut.execAdr, cut.withHeader, cut.header);
-    if (cut.outcome != nullptr) cuts.*cut.outcome = written;
+  for (int i = 0; i < kCutFileCount; ++i) {
+    const Cut& cut = kCuts[i];
+    bool written =
+        CutFile(cut.fileName, cut.trackIndex, cut.c, cut.h, cut.r, kSourceSizeCode, cut.length,
+                cut.loadAdr, cut.execAdr, cut.withHeader, cut.header, stagedCuts[i]);
+    if (theImage.ReadError() != 0) return;
+    if (cut.outcome == nullptr) continue;
+    cuts.*cut.outcome = written;
+    // workBuf still holds the bytes just cut.
+    if (written) std::memcpy(cut.bytes(cuts), workBuf, static_cast<size_t>(cut.length));
+  }
+}
+
+void PlaceCutFiles(ProgramCuts& cuts) {
+  // Written one right after the other; an interrupt waits for all four.
+  HoldInterrupts();
+  for (int i = 0; i < kCutFileCount; ++i) {
+    StagedCut& staged = stagedCuts[i];
+    const Cut& cut = kCuts[i];
+    if (!staged.staged) {
+      cuts.earlierKept[i] = cuts.diskBFound;
+      continue;
+    }
+    staged.staged = false;
+    bool placed = false;
+    // Made again: the cut only proved that it could be.
+    if (!staged.output.Holds() && !staged.output.Create(cut.fileName)) {
+      ReportOutputFailed(kMsgCannotOpen, cut.fileName, staged.output.ErrorNumber());
+    } else {
+      staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
+      placed = staged.output.Commit();
+      if (!placed) ReportOutputFailed(kMsgWriteFailed, cut.fileName, staged.output.ErrorNumber());
+    }
+    cuts.earlierKept[i] = !placed;
+    if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
+  }
+  ReleaseInterrupts();
+  for (int i = 0; i < kCutFileCount; ++i) {
+    if (cuts.earlierKept[i]) HintEarlierFileKept(kCuts[i].fileName);
+  }
+}
+
+void DropCutFiles() {
+  for (StagedCut& staged : stagedCuts) {
+    staged.staged = false;
+    staged.output.Discard();
   }
 }
 
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
-             const uint8_t* header) {
+             const uint8_t* header, StagedCut& staged) {
   // Past a short run workBuf holds stale bytes: writing them would make a
   // corrupted program, so an existing file is left as it is. A missing first
-  // sector is the same fault and is reported the same way.
+  // sector is the same fault and is reported the same way. A read error is
+  // no missing sector: the run ends on it, with its own message.
+  if (length < 0 || length > kLongestCut) return false;
   if (theImage.ReadSectors(trackIndex, c, h, r, n, workBuf, length) < length) {
-    PrintMessage(stderr, kMsgCannotReadSectors, fileName);
+    if (theImage.ReadError() == 0) PrintMessage(stderr, kMsgCannotReadSectors, fileName);
     return false;
   }
 
   // The whole line is printed before a byte reaches the file; how it ends
   // tells whether the file could be opened, so the opening comes first.
-  bool opened = outFile.Create(fileName);
+  OutputFile& output = staged.output;
+  bool opened = output.Create(fileName);
   PrintMessage(stdout, kMsgCutting, fileName, static_cast<unsigned>(loadAdr),
                static_cast<unsigned>(execAdr));
   PrintMessage(stdout, opened && withHeader ? kMsgWithBsaveHeader : kMsgLineEnd);
   if (!opened) {
-    ReportOutputFailed(kMsgCannotOpen, fileName, outFile.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, fileName, output.ErrorNumber());
     return false;
   }
 
-  if (withHeader) outFile.Write(header, 4);
-  outFile.Write(workBuf, static_cast<size_t>(length));
-  // The earlier file of this name stays whole unless the new one is.
-  if (!outFile.Commit()) {
-    ReportOutputFailed(kMsgWriteFailed, fileName, outFile.ErrorNumber());
-    return false;
-  }
+  // The file is written at the end of the pass, together with the others;
+  // a temporary file is not kept meanwhile, so a killed run leaves at most
+  // one. Written in place, it stays open, emptied.
+  if (!output.InPlace()) output.Discard();
+  int32_t headerLength = withHeader ? kBsaveHeaderLength : 0;
+  std::memcpy(staged.bytes, header, static_cast<size_t>(headerLength));
+  std::memcpy(staged.bytes + headerLength, workBuf, static_cast<size_t>(length));
+  staged.length = headerLength + length;
+  staged.staged = true;
   return true;
 }

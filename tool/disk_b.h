@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+#include "output_file.h"
+
+constexpr int32_t kGame1Length = 0x2A00;
+constexpr int32_t kGame2Length = 0x2800;
+
+// The cut files in the order they are cut: GAME1, GAME1.BIN, GAME2, GAME2.BIN.
+constexpr int kCutFileCount = 4;
+
 // What the cuts of this run leave for the boot disk. Once a Disk B has been
 // recognised, a program whose latest cut failed must not go onto the disk:
 // the file of that name is then an older one, or holds part of a program.
@@ -11,21 +19,56 @@ struct ProgramCuts {
   bool diskBFound = false;
   bool game1Written = false;
   bool game2Written = false;
+  // The bytes of each program's latest cut that reached its file. The disk
+  // takes these, never the file read back by its name, which another run or
+  // another user may have replaced in the meantime.
+  uint8_t game1[kGame1Length] = {};
+  uint8_t game2[kGame2Length] = {};
+  // Per cut file, once a Disk B was found: no cut of this run reached its
+  // name, so the earlier file of that name, if any, stays.
+  bool earlierKept[kCutFileCount] = {};
   // How many images the pass read; only the hints look at it.
   int32_t imagesRead = 0;
 };
 
+constexpr int32_t kBsaveHeaderLength = 4;
+constexpr int32_t kLongestCut = kGame1Length > kGame2Length ? kGame1Length : kGame2Length;
+
+// A cut file between its cut and the end of the pass: the whole bytes of
+// its latest successful cut, in one piece so that they are written with one
+// write, and the output that puts them under the name.
+struct StagedCut {
+  bool staged = false;
+  int32_t length = 0;
+  uint8_t bytes[kBsaveHeaderLength + kLongestCut] = {};
+  OutputFile output;
+};
+
 // Runs once per image, with that image selected in theImage. On Disk B it
-// announces the image, writes GAME1, GAME1.BIN, GAME2 and GAME2.BIN, and
-// records in cuts how the raw cuts went.
+// announces the image, cuts GAME1, GAME1.BIN, GAME2 and GAME2.BIN, keeping
+// each file's bytes for PlaceCutFiles, and records in cuts how the raw cuts
+// went. Stops at a read error of the set (theImage.ReadError()), which ends
+// the run.
 void ProcessImage(int32_t imageIndex, ProgramCuts& cuts);
 
-// Reads length bytes from a run of sectors into workBuf and writes them to
-// fileName, behind the 4 header bytes when withHeader is set. False, after a
-// message on standard error, when the run cannot be read whole or the file
-// cannot be written.
+// After the pass: writes each cut file whole and puts it under its name,
+// one right after the other with interrupts held, so that an interrupted
+// run leaves the earlier set's programs or this one's, not one of each. A
+// file that cannot be made or written is reported, and its program does not
+// go onto the disk; cuts then records the earlier files that stay.
+void PlaceCutFiles(ProgramCuts& cuts);
+
+// Drops the cut files not yet placed; the earlier files stay.
+void DropCutFiles();
+
+// Reads length bytes from a run of sectors into workBuf, prints the cutting
+// line, makes sure that fileName can be made and stages its bytes (behind
+// the header when withHeader is set) for PlaceCutFiles to write. False,
+// after a message on standard error, when the run cannot be read whole or
+// the file cannot be made (after a read error of the set, without a
+// message); staged then keeps what it held.
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
-             const uint8_t* header);
+             const uint8_t* header, StagedCut& staged);
 
 #endif

@@ -55,6 +55,11 @@ void HintSetNotOpened(const char* path, int error) {
   }
 }
 
+void HintSetUnreadable(const char* path, int error) {
+  if (!HintsAreShown()) return;
+  PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
+}
+
 void HintWriteFailed(const char* fileName, int error) {
   if (!HintsAreShown()) return;
   Standing standing = WhatStandsAt(fileName, nullptr);
@@ -62,6 +67,16 @@ void HintWriteFailed(const char* fileName, int error) {
                  error == ELOOP || error == EISDIR || error == EMLINK;
   if (blocked) {
     PrintHint(kHintNotPlainFile, fileName);
+    return;
+  }
+  if (error == EBUSY) {
+    PrintHint(kHintFileInUse, fileName);
+    PrintNextStep(kHintCloseOtherProgram);
+    return;
+  }
+  if (MeansDenied(error) && IsOtherUsersFileInStickyDirectory(fileName)) {
+    PrintHint(kHintOtherUsersFileInStickyDirectory, fileName);
+    PrintNextStep(kHintRemoveOtherUsersFile);
     return;
   }
   if (MeansNoRoom(error)) {
@@ -107,6 +122,17 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
       PrintHint(kHintFileNotCut, load.name);
       continue;
     }
+    bool isProgram =
+        std::strcmp(load.name, kGame1File) == 0 || std::strcmp(load.name, kGame2File) == 0;
+    if (load.error == ELOOP) {
+      PrintHint(isProgram ? kHintProgramIsLink : kHintLinkOfAnotherUser, load.name);
+      anyAbsent = true;
+      continue;
+    }
+    if (load.error != 0) {
+      PrintHint(kHintFileReadFailed, load.name, std::strerror(load.error));
+      continue;
+    }
     ReadFinds found = WhatAReadFinds(load.name);
     if (found == ReadFinds::kDirectory) {
       PrintHint(kHintFileIsDirectory, load.name);
@@ -124,8 +150,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
       continue;
     }
     PrintHint(kHintFileMissing, load.name);
-    programMissing = programMissing || std::strcmp(load.name, kGame1File) == 0 ||
-                     std::strcmp(load.name, kGame2File) == 0;
+    programMissing = programMissing || isProgram;
     char otherCase[256];
     if (FindOtherCase(load.name, otherCase, sizeof otherCase)) {
       PrintHint(kHintOtherCase, otherCase, load.name);
@@ -135,6 +160,12 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (anyAbsent) PrintHint(RunsInAPage() ? kHintAddGivenFiles : kHintAddFiles);
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
+}
+
+void HintEarlierFileKept(const char* fileName) {
+  if (!HintsAreShown()) return;
+  if (WhatStandsAt(fileName, nullptr) == Standing::kPlainFile)
+    PrintHint(kHintEarlierFileKept, fileName);
 }
 
 void HintDiskWritten(const ProgramCuts& cuts) {

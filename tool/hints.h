@@ -13,6 +13,9 @@
 // The set at path could not be opened; error is errno taken at the failure.
 void HintSetNotOpened(const char* path, int error);
 
+// A read of the set at path failed; error is the system's reason.
+void HintSetUnreadable(const char* path, int error);
+
 // fileName (in the current directory) could not be created or written;
 // error is errno taken at the failure, 0 when the system gave none.
 void HintWriteFailed(const char* fileName, int error);
@@ -26,11 +29,16 @@ struct HostFileLoad {
   const char* name;
   int32_t length;  // 0: missing or empty
   bool loaded;     // false: not loaded, its cut in this run having failed
+  int error;       // ELOOP: a link not followed; else a read's failure, or 0
 };
 
 // Status 3: the new disk stays blank. Says why, file by file, and where the
 // files were looked for.
 void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts);
+
+// A Disk B was found but the cut for fileName failed: says so where an
+// earlier file still stands at that name, since it is not this set's.
+void HintEarlierFileKept(const char* fileName);
 
 // Status 0: the disk was written. Says so when no image was Disk B, and the
 // programs on the disk are those of an earlier run.

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "exit_status.h"
 #include "host_console_window.h"
+#include "host_interrupt.h"
 #include "host_standard_streams.h"
 #include "messages.h"
 #include "run.h"
@@ -29,6 +30,7 @@ bool StreamsAreSafe() {
 #include <vector>
 
 int wmain(int argc, wchar_t** wideArgv) {
+  RemoveTemporaryFilesOnInterrupt();
   if (!StreamsAreSafe()) return kStatusNoSource;
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) {
@@ -55,6 +57,7 @@ int wmain(int argc, wchar_t** wideArgv) {
 #else
 
 int main(int argc, char** argv) {
+  RemoveTemporaryFilesOnInterrupt();
   if (!StreamsAreSafe()) return kStatusNoSource;
   return RunQdf4game(argc, argv);
 }

@@ -105,6 +105,9 @@ inline constexpr Message kHintSetNotAFile = {
     "cannot open %s: a pipe or device cannot be read as a set; save it to a file first\n"};
 // The system's own reason, in its own words, for %s.
 inline constexpr Message kHintSetOther = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
+// A read of the set that failed (a bad sector of the medium, a network that
+// went away): %s the set, %s the system's reason.
+inline constexpr Message kHintSetUnreadable = {"%s を読み込めません: %s\n", "cannot read %s: %s\n"};
 inline constexpr Message kHintOptions = {"ヒント: オプションは --help と --version だけです.\n",
                                          "hint: the only options are --help and --version\n"};
 
@@ -133,6 +136,14 @@ inline constexpr Message kHintFileUnreadable = {"%s: 読めません (アクセ�
                                                 "%s: not readable (permission denied)\n"};
 inline constexpr Message kHintFileIsDirectory = {"%s: ファイルではなくディレクトリです\n",
                                                  "%s: a directory, not a file\n"};
+inline constexpr Message kHintFileReadFailed = {"%s: 読み込みに失敗しました (%s)\n",
+                                                "%s: could not be read (%s)\n"};
+inline constexpr Message kHintProgramIsLink = {
+    "%s: シンボリックリンクです。GAME1 と GAME2 はリンクをたどって読みません\n",
+    "%s: a symbolic link; GAME1 and GAME2 are never read through a link\n"};
+inline constexpr Message kHintLinkOfAnotherUser = {
+    "%s: ほかのユーザーのシンボリックリンクです。root で実行したときはたどりません\n",
+    "%s: a symbolic link of another user, which a run as root does not follow\n"};
 inline constexpr Message kHintFileNotCut = {"%s: この実行では切り出せませんでした (上を参照)\n",
                                             "%s: this run's cut failed (see above)\n"};
 inline constexpr Message kHintOtherCase = {
@@ -166,6 +177,13 @@ inline constexpr Message kHintNotPlainFile = {
     "%s を書き込めません: その名前にあるのは普通のファイルではありません (リンク, "
     "ディレクトリなど).\n",
     "cannot write %s: what stands at that name is no plain file (a link, a directory ...)\n"};
+inline constexpr Message kHintOtherUsersFileInStickyDirectory = {
+    "%s を書き込めません: "
+    "スティッキービットのあるディレクトリにある、ほかのユーザーのファイルです。\n",
+    "cannot write %s: it is another user's file in a directory with the sticky bit\n"};
+inline constexpr Message kHintFileInUse = {
+    "%s を書き込めません: ほかのプログラムが開いています。\n",
+    "cannot write %s: another program has it open\n"};
 // The system's own reason, in its own words, for the second %s.
 inline constexpr Message kHintWriteOther = {"%s を書き込めません: %s\n", "cannot write %s: %s\n"};
 // Where the system gave no reason.
@@ -173,6 +191,20 @@ inline constexpr Message kHintWriteNoReason = {"%s を書き込めません.\n",
 inline constexpr Message kHintRunInWritableDirectory = {
     "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n",
     "hint: run it in a directory with free space that you can write to\n"};
+
+inline constexpr Message kHintCloseOtherProgram = {
+    "ヒント: そのファイルを開いているプログラム (エミュレータなど) "
+    "を閉じて、もう一度実行してください。\n",
+    "hint: close the program that has it open (an emulator, say) and run again\n"};
+inline constexpr Message kHintRemoveOtherUsersFile = {
+    "ヒント: そのファイルを持ち主に消してもらうか、ほかのディレクトリで実行してください。\n",
+    "hint: have its owner remove it, or run it in another directory\n"};
+
+// A Disk B whose cut failed for a file: the file of that name is not this
+// set's.
+inline constexpr Message kHintEarlierFileKept = {
+    "%s は以前からあるファイルのままです。このセットから切り出したものではありません。\n",
+    "%s is still the earlier file of that name, not one cut from this set\n"};
 
 inline constexpr Message kHintMakeOutputWritable = {
     "ヒント: 書き込めないファイルを削除するか書き込めるようにして, もう一度実行してください.\n",
@@ -200,6 +232,7 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintSetDenied,
     &kHintSetNotAFile,
     &kHintSetOther,
+    &kHintSetUnreadable,
     &kHintOptions,
     &kHintNoDiskB,
     &kHintEarlierPrograms,
@@ -211,6 +244,9 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintFileEmpty,
     &kHintFileUnreadable,
     &kHintFileIsDirectory,
+    &kHintFileReadFailed,
+    &kHintProgramIsLink,
+    &kHintLinkOfAnotherUser,
     &kHintFileNotCut,
     &kHintOtherCase,
     &kHintAddFiles,
@@ -222,10 +258,15 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintSizeLimit,
     &kHintReadOnly,
     &kHintNotPlainFile,
+    &kHintOtherUsersFileInStickyDirectory,
+    &kHintFileInUse,
     &kHintWriteOther,
     &kHintWriteNoReason,
     &kHintRunInWritableDirectory,
     &kHintMakeOutputWritable,
+    &kHintCloseOtherProgram,
+    &kHintRemoveOtherUsersFile,
+    &kHintEarlierFileKept,
 };
 
 #endif

@@ -18,14 +18,17 @@ bool OutputFile::Create(const char* outputName, bool forUpdate) {
   }
   if (stream == nullptr) {
     temporaryName[0] = '\0';
-    // A directory the user may not write, or another user's file in a sticky
-    // directory, holding an output they may write: the only way to write it
-    // is in place.
+    // A directory the user may not write, or the directory owner's file in a
+    // sticky directory, holding an output they may write: the only way to
+    // write it is in place.
     if (earlier.onlyInPlace || MeansDenied(errorNumber)) {
       stream = CreateHostFile(outputName, forUpdate, errorNumber);
     }
   }
   if (stream == nullptr) return false;
+  // Each write goes to the file as it is made, one write call for the bytes
+  // of one Write.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
   name = outputName;
   return true;
 }
@@ -45,6 +48,11 @@ bool OutputFile::Flush() {
 }
 
 FILE* OutputFile::HandOver() {
+  if (InPlace() && stream != nullptr) {
+    keeper = DuplicateHostStream(stream);
+    // Without a second stream a failed fill could not empty the file.
+    if (keeper == nullptr) NoteFailure(errno);
+  }
   FILE* handed = stream;
   stream = nullptr;
   return handed;
@@ -60,28 +68,37 @@ void OutputFile::CloseStream() {
 bool OutputFile::Commit() {
   if (name == nullptr) return false;
   if (stream != nullptr && std::fflush(stream) != 0) NoteFailure(errno);
-  if (failed) EmptyInPlace();
-  CloseStream();
+  if (!failed) CloseStream();
   if (!failed && temporaryName[0] != '\0' && !ReplaceHostFile(temporaryName, name, errorNumber)) {
     NoteFailure(errorNumber);
   }
-  bool committed = !failed;
-  if (committed) temporaryName[0] = '\0';
-  Discard();
-  return committed;
-}
-
-void OutputFile::EmptyInPlace() {
-  if (stream == nullptr || temporaryName[0] != '\0') return;
-  CloseHostFileEmpty(stream);
-  stream = nullptr;
+  if (failed) {
+    Discard();
+    return false;
+  }
+  temporaryName[0] = '\0';
+  if (keeper != nullptr) std::fclose(keeper);
+  keeper = nullptr;
+  name = nullptr;
+  return true;
 }
 
 void OutputFile::Discard() {
-  EmptyInPlace();
+  if (InPlace()) {
+    // Nothing of a failed file in place may pass for the whole: empty it.
+    if (stream != nullptr) {
+      CloseHostFileEmpty(stream);
+      stream = nullptr;
+    } else if (keeper != nullptr) {
+      CloseHostFileEmpty(keeper);
+      keeper = nullptr;
+    }
+  }
   // Nothing of a file being dropped is worth a report.
   if (stream != nullptr) std::fclose(stream);
+  if (keeper != nullptr) std::fclose(keeper);
   stream = nullptr;
+  keeper = nullptr;
   if (temporaryName[0] != '\0') RemoveHostFile(temporaryName);
   temporaryName[0] = '\0';
   name = nullptr;

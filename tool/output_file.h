@@ -1,8 +1,12 @@
 // One output of the run, written so that it replaces the earlier file of its
 // name whole or not at all: under a temporary name beside it, created
 // exclusively, and renamed over the name only once it is complete. A failed
-// or killed run leaves the earlier file as it was (a killed one at most a
-// temporary file, ".NAME.qdf4tmp.XXXXXX").
+// or interrupted run leaves the earlier file as it was (a killed one at most
+// a temporary file, ".NAME.qdf4tmp.XXXXXX").
+//
+// The stream is unbuffered and each output is written with one write of its
+// whole bytes, so that an output written in place (where no temporary file
+// can be made) is empty or whole after a kill, never a part of a program.
 #ifndef TOOL_OUTPUT_FILE_H
 #define TOOL_OUTPUT_FILE_H
 
@@ -18,13 +22,16 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Opens the output name in the current directory for writing, and for
-  // reading too with forUpdate. False when what stands at the name may not be
-  // replaced (a symbolic link, a directory, a FIFO, a file with another hard
-  // link, a file this user may not write: it is left alone) or no file can be
-  // made. The new file takes the permission bits of the earlier one. Where
-  // the directory may not be written but the earlier file may, the output is
-  // written in place, as it must be: it is then truncated here.
+  // Makes the file that will take the output name in the current directory,
+  // open for writing, and for reading too with forUpdate; drops what this
+  // object held before. False when what stands at the name may not be
+  // replaced (a symbolic link, a directory, a device, a FIFO, a file with
+  // another hard link, a file this user may not write, another user's file
+  // in a sticky directory: it is left alone, and never opened unless it is a
+  // regular file) or no file can be made. The new file takes the permission
+  // bits of the earlier one. Where the directory may not be written but the
+  // earlier file may, the output is written in place, as it must be: it is
+  // then emptied here.
   bool Create(const char* name, bool forUpdate = false);
   FILE* Stream() const { return stream; }
   // Writes bytes; a failure is kept for Flush and Commit, with its reason.
@@ -32,16 +39,21 @@ class OutputFile {
   // False when a write so far failed or buffered bytes cannot be written out.
   bool Flush();
   // Hands the stream to an owner that closes it itself (theImage fills the
-  // new disk through it); Commit and Discard then only rename or remove.
+  // new disk through it); Commit and Discard then only rename, remove or
+  // empty.
   FILE* HandOver();
   // Closes the stream, if still held, and puts the file under its name.
-  // False when a write, the close or the rename failed: the temporary file is
-  // then removed and the earlier file is still there (written in place, the
-  // file is left empty, so that no part of it passes for the whole).
+  // False when a write, the close or the rename failed: the temporary file
+  // is then removed and the earlier file is still there (written in place,
+  // the file is left empty, so that no part of it passes for the whole).
   bool Commit();
+  // True while a file is held: made and not yet committed or discarded.
+  bool Holds() const { return name != nullptr; }
+  // True when the file held is the output itself, written in place.
+  bool InPlace() const { return name != nullptr && temporaryName[0] == '\0'; }
   // Closes the stream, if still held, and removes the temporary file; the
-  // earlier file stays as it was (written in place and still held, it is
-  // left empty). Nothing happens when nothing is held.
+  // earlier file stays as it was (written in place, it is left empty).
+  // Nothing happens when nothing is held.
   void Discard();
   // Records a failure that the owner of a handed-over stream saw; reason is
   // an errno value, 0 when none is known. Only the first failure counts.
@@ -52,13 +64,14 @@ class OutputFile {
 
  private:
   void CloseStream();
-  // Written in place: closes the stream and leaves the file empty.
-  void EmptyInPlace();
 
   const char* name = nullptr;
   // Empty when the output is written in place.
   char temporaryName[kTemporaryPathRoom] = {};
   FILE* stream = nullptr;
+  // Written in place and handed over: a second stream on the file, so that
+  // a failed fill can still leave it empty.
+  FILE* keeper = nullptr;
   bool failed = false;
   int errorNumber = 0;
 };

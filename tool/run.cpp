@@ -1,7 +1,8 @@
 // The run: name check, open the source D88 file, make sure it is none of the
-// outputs, pass over its images, write the blank image, then fill it. A
-// failure ends the run at once with its status; nothing written before is
-// undone.
+// outputs, pass over its images, put the cut files under their names, write
+// the blank image, then fill it. A failure ends the run at once with its
+// status; nothing written before is undone. A read error of the set ends it
+// before any cut file takes its name.
 #include "run.h"
 
 #include <cerrno>
@@ -17,6 +18,20 @@
 #include "hints.h"
 #include "messages.h"
 #include "version.h"
+
+namespace {
+
+// A read of the set that failed is no end of the set: nothing of this run
+// takes a name, and the disk is not made from what an earlier run left.
+int SetUnreadable(const char* sourcePath) {
+  int error = theImage.ReadError();
+  DropCutFiles();
+  PrintMessage(stderr, kMsgCannotOpen);
+  HintSetUnreadable(sourcePath, error);
+  return kStatusNoSource;
+}
+
+}  // namespace
 
 int RunQdf4game(int argc, char** argv) {
   if (argc < 2) {
@@ -44,6 +59,7 @@ int RunQdf4game(int argc, char** argv) {
     HintSetNotOpened(sourcePath, error);
     return kStatusNoSource;
   }
+  if (theImage.ReadError() != 0) return SetUnreadable(sourcePath);
   // Writing an output over the set would destroy it in the middle of the pass.
   for (const char* output : kOutputFiles) {
     if (theImage.HoldsFile(output)) {
@@ -58,7 +74,9 @@ int RunQdf4game(int argc, char** argv) {
   for (int32_t index = 0; index < imageCount; ++index) {
     theImage.SelectImage(index);
     ProcessImage(index, cuts);
+    if (theImage.ReadError() != 0) return SetUnreadable(sourcePath);
   }
+  PlaceCutFiles(cuts);
   if (!MakeBlankImage()) {
     return kStatusImageNotWritten;
   }

@@ -380,11 +380,15 @@ std::vector<Failure> TerminalHintsTest::Failures() {
                            kCannotOpen + kCannotOpen,
                            kEnCannotOpen + Named(kEnWriteDenied, "GAME1") +
                                "hint: remove the files that cannot be written, or make them "
-                               "writable, and run again\n" +
+                               "writable, and run again\n"
+                               "GAME1 is still the earlier file of that name, not one cut from "
+                               "this set\n" +
                                kEnCannotOpen + Named(kEnWriteDenied, "QDF4GAME.D88"),
                            kJaCannotOpen + Named(kJaWriteDenied, "GAME1") +
                                "ヒント: 書き込めないファイルを削除するか書き込めるようにして, "
-                               "もう一度実行してください.\n" +
+                               "もう一度実行してください.\n"
+                               "GAME1 は以前からあるファイルのままです。"
+                               "このセットから切り出したものではありません。\n" +
                                kJaCannotOpen + Named(kJaWriteDenied, "QDF4GAME.D88")};
   failures.push_back(readOnlyFiles);
   return failures;
