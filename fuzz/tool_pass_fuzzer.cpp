@@ -1,6 +1,6 @@
 // Fuzz target for the tool's own pass over a source: every image selected,
-// Disk B recognised and its programs cut into files, in the scratch
-// directory, entered afresh and emptied for each input.
+// Disk B recognised and its programs cut and then written into files, in the
+// scratch directory, entered afresh and emptied for each input.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,8 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t index = 0; index < count; ++index) {
         theImage.SelectImage(index);
         ProcessImage(index, cuts);
+        if (theImage.ReadError() != 0) break;
       }
+      // The cut files reach their names at the end of the pass.
+      if (theImage.ReadError() == 0) PlaceCutFiles(cuts);
     }
+    DropCutFiles();
     theImage.Open(nullptr);
   }
 #ifdef QDF4GAME_FUZZ_PLANTED_FAULT

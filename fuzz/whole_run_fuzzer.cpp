@@ -13,7 +13,8 @@
 //    of that ID in the source file's own bytes, found without the accessor;
 //  - the new disk is the earlier one (an input of its own) after a run that
 //    ended with status 1 or 2, exactly the blank disk after status 3, and
-//    the blank disk's every byte outside the sector data after status 0;
+//    the blank disk's every byte outside the sector data after status 0,
+//    with this run's cuts in the programs' sectors when there are any;
 //  - the directory holds no file but the inputs and the five outputs: no
 //    temporary file is left behind.
 #include <cstdint>
@@ -27,6 +28,7 @@
 
 #include "d88_builder.h"
 #include "d88_image.h"
+#include "disk_b.h"
 #include "exit_status.h"
 #include "file_names.h"
 #include "globals.h"
@@ -61,8 +63,8 @@ const std::vector<Piece> kGame1Pieces = {{35, 0, 3, 1024}, {35, 0, 4, 1024}, {35
 const std::vector<Piece> kGame2Pieces = {
     {36, 0, 4, 1024}, {36, 0, 5, 1024}, {36, 1, 1, 1024}, {36, 1, 2, 1024}, {36, 1, 3, 1024},
     {36, 1, 4, 1024}, {36, 1, 5, 1024}, {37, 0, 1, 1024}, {37, 0, 2, 1024}, {37, 0, 3, 1024}};
-constexpr int32_t kGame1Length = 10752;
-constexpr int32_t kGame2Length = 10240;
+constexpr int32_t kGame1Bytes = 10752;
+constexpr int32_t kGame2Bytes = 10240;
 const Bytes kGame1Header = {0x00, 0xB0, 0x00, 0xDA};
 const Bytes kGame2Header = {0x00, 0xA0, 0x00, 0xC8};
 
@@ -84,10 +86,10 @@ Cuts ExpectedCuts(const char* path) {
     source.SetSectorRange(1, 5);
     uint8_t marker = 0;
     if (source.ReadSector(79, 39, 1, 5, 3, &marker, 1) != 1 || marker != 1) continue;
-    Bytes game1(kGame1Length), game2(kGame2Length);
-    if (source.ReadSectors(70, 35, 0, 3, 3, game1.data(), kGame1Length) == kGame1Length)
+    Bytes game1(kGame1Bytes), game2(kGame2Bytes);
+    if (source.ReadSectors(70, 35, 0, 3, 3, game1.data(), kGame1Bytes) == kGame1Bytes)
       cuts.game1 = game1;
-    if (source.ReadSectors(72, 36, 0, 4, 3, game2.data(), kGame2Length) == kGame2Length)
+    if (source.ReadSectors(72, 36, 0, 4, 3, game2.data(), kGame2Bytes) == kGame2Bytes)
       cuts.game2 = game2;
   }
   source.Open(nullptr);
@@ -158,6 +160,20 @@ bool IsFilledNewImage(const std::optional<Bytes>& image) {
   return true;
 }
 
+// The sector data of the new disk from linear position at on (track index
+// times 4,096 plus (R - 1) times 256), length bytes of it.
+Bytes NewDiskData(const Bytes& image, size_t at, size_t length) {
+  Bytes data;
+  for (size_t position = at; position < at + length && position / 256 < kNewSectorCount;) {
+    size_t record = kNewHeaderSize + position / 256 * kSectorRecordSize + 16;
+    size_t part = std::min<size_t>(256 - position % 256, at + length - position);
+    data.insert(data.end(), image.begin() + static_cast<long>(record + position % 256),
+                image.begin() + static_cast<long>(record + position % 256 + part));
+    position += part;
+  }
+  return data;
+}
+
 // The names in the current directory that are none of the given ones.
 std::vector<std::string> UnknownFiles(const std::set<std::string>& known) {
   std::vector<std::string> unknown;
@@ -177,6 +193,7 @@ void RestoreProcessStartState() {
   theImage.Open(nullptr);
   theImage.SetSectorRange(1, 16);
   outFile.Discard();
+  DropCutFiles();
   std::memset(workBuf, 0, sizeof workBuf);
 }
 
@@ -220,6 +237,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status == kStatusOk) {
     Require(IsFilledNewImage(newImage),
             "status 0, but the new disk is not the blank disk outside the sector data");
+    // A disk made from a Disk B holds that set's programs, whatever stands
+    // under their names by the time the disk is filled.
+    if (cuts.game1) {
+      Require(NewDiskData(*newImage, 0x1000, kGame1Bytes) == *cuts.game1,
+              "status 0, but the disk does not hold this run's GAME1");
+    }
+    if (cuts.game2) {
+      Require(NewDiskData(*newImage, 0x4000, kGame2Bytes) == *cuts.game2,
+              "status 0, but the disk does not hold this run's GAME2");
+    }
   } else if (status == kStatusHostFileMissing) {
     Require(newImage == BlankNewImage(), "status 3, but the new disk is not blank");
   } else {

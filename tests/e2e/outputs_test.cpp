@@ -19,28 +19,9 @@ namespace {
 using fixture::DiskImage;
 using fixture::SourceDisk;
 
-const char* const kOutputNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN", "QDF4GAME.D88"};
-
 class OutputsTest : public ToolTest {
  protected:
   OutputsTest() { PutBootLoader(); }
-
-  // The outputs of a plain run on the source in a directory of their own.
-  std::vector<Bytes> ReferenceOutputs(const Bytes& source) {
-    const std::string reference = base / "reference";
-    std::filesystem::create_directory(reference);
-    EXPECT_TRUE(fixture::WriteFile(reference + "/SOURCE.D88", source));
-    for (const char* loader : {"IPL.BIN", "IPL2.BIN"}) {
-      std::filesystem::copy_file(PathOf(loader), reference + "/" + loader);
-    }
-    ToolRun run = RunTool(reference, {"SOURCE.D88"});
-    EXPECT_EQ(run.status, 0);
-    std::vector<Bytes> outputs;
-    for (const char* name : kOutputNames) {
-      outputs.push_back(fixture::ReadFile(reference + "/" + name).value_or(Bytes{}));
-    }
-    return outputs;
-  }
 
   std::set<std::string> AllNames() const {
     return {"GAME1",    "GAME1.BIN",    "GAME2",      "GAME2.BIN",

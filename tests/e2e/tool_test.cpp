@@ -65,6 +65,22 @@ void ToolTest::OpenWorkDirTo(bool ownedByNobody) {
   }
 }
 
+std::vector<Bytes> ToolTest::ReferenceOutputs(const Bytes& source) {
+  const std::string reference = base / ("reference-" + std::to_string(++referenceCount));
+  std::filesystem::create_directory(reference);
+  EXPECT_TRUE(fixture::WriteFile(reference + "/SOURCE.D88", source));
+  for (const char* loader : {"IPL.BIN", "IPL2.BIN"}) {
+    std::filesystem::copy_file(PathOf(loader), reference + "/" + loader);
+  }
+  ToolRun run = RunTool(reference, {"SOURCE.D88"});
+  EXPECT_EQ(run.status, 0);
+  std::vector<Bytes> outputs;
+  for (const char* name : kOutputNames) {
+    outputs.push_back(fixture::ReadFile(reference + "/" + name).value_or(Bytes{}));
+  }
+  return outputs;
+}
+
 CutFiles ExpectedCuts(const fixture::DiskImage& diskB) {
   CutFiles files;
   files.game1 = fixture::Concat(diskB, fixture::RunOrder(70, 3, 5, 11), 512);

@@ -45,9 +45,19 @@ class ToolTest : public ::testing::Test {
   // ownedByNobody is set.
   void OpenWorkDirTo(bool ownedByNobody);
 
+  // The five outputs of a plain run on source, with the boot loader of the
+  // work directory, in a directory of their own; in the order of
+  // kOutputNames.
+  std::vector<Bytes> ReferenceOutputs(const Bytes& source);
+
   fixture::TempDir base;
   std::string work;
+  int referenceCount = 0;
 };
+
+// Every file a run writes.
+inline const char* const kOutputNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN",
+                                           "QDF4GAME.D88"};
 
 // The blank image as the format describes it, laid out by the fixture builder.
 using fixture::BlankNewDisk;

@@ -1,0 +1,324 @@
+// What other runs, other users and a file system can put in the way of a
+// run in the directory it writes: another run at the same moment, another
+// user's file in a sticky directory, links at the names it reads, a device
+// at a name it writes, a file system that refuses a change of mode. Whatever
+// stands there, the disk holds this run's programs or none, and no output
+// is written into a file that is not the run's own.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tool_test.h"
+
+namespace e2e {
+namespace {
+
+using fixture::SourceDisk;
+
+constexpr unsigned kDaemon = 1;
+
+class SharedDirectoryTest : public ToolTest {
+ protected:
+  SharedDirectoryTest() { PutBootLoader(); }
+
+  Bytes Blank() const { return fixture::BuildImage(BlankNewDisk()); }
+};
+
+// Two runs in one directory, each on a set of its own, at the same moment:
+// each disk is filled from its own run's cuts, so whichever disk is left
+// holds one set's two programs, never one of each. Each output is one run's
+// whole file.
+TEST_F(SharedDirectoryTest, TwoRunsAtOnceEachDiskHoldsItsOwnSet) {
+  const Bytes setA = fixture::BuildFile({SourceDisk(11, 1)});
+  const Bytes setB = fixture::BuildFile({SourceDisk(12, 1)});
+  const std::vector<Bytes> fromA = ReferenceOutputs(setA), fromB = ReferenceOutputs(setB);
+  Put("A.D88", setA);
+  Put("B.D88", setB);
+  const std::string both =
+      "\"$0\" A.D88 > /dev/null 2>&1; echo $? > A.status & "
+      "\"$0\" B.D88 > /dev/null 2>&1; echo $? > B.status & wait";
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ToolRun run = RunProgram("/bin/sh", {"sh", "-c", both, ToolPath()}, work);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Get("A.status"), Text("0\n"));
+    EXPECT_EQ(Get("B.status"), Text("0\n"));
+    for (size_t i = 0; i < 5; ++i) {
+      Bytes now = Get(kOutputNames[i]).value_or(Bytes{});
+      ASSERT_TRUE(now == fromA[i] || now == fromB[i]) << kOutputNames[i] << " is no run's file";
+    }
+    ASSERT_EQ(Listing().size(), 11u) << "a temporary file was left";
+  }
+}
+
+// The sharper form of the same: while run after run on set A goes on, a
+// process keeps putting set B's programs under the names GAME1 and GAME2.
+// Every disk must hold set A's programs, the ones its own run cut.
+TEST_F(SharedDirectoryTest, ProgramsSwappedInDuringTheRunNeverReachTheDisk) {
+  if (TargetIsWindows()) GTEST_SKIP() << "the swapping loop is a POSIX shell's";
+  const fixture::DiskImage diskA = SourceDisk(11, 1), diskB = SourceDisk(12, 1);
+  const std::vector<Bytes> fromA = ReferenceOutputs(fixture::BuildFile({diskA}));
+  Put("A.D88", fixture::BuildFile({diskA}));
+  Put("B1", ExpectedCuts(diskB).game1);
+  Put("B2", ExpectedCuts(diskB).game2);
+  pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (chdir(work.c_str()) == 0) {
+      execl("/bin/sh", "sh", "-c",
+            "while :; do cp B1 .b1; mv -f .b1 GAME1; cp B2 .b2; mv -f .b2 GAME2; done",
+            static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  struct StopSwapper {
+    pid_t pid;
+    ~StopSwapper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{swapper};
+  int swappedSeen = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ToolRun run = RunTool(work, {"A.D88"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(SameBytes(Get("QDF4GAME.D88").value_or(Bytes{}), fromA[4]));
+    if (Get("GAME1") == ExpectedCuts(diskB).game1) ++swappedSeen;
+  }
+  EXPECT_GT(swappedSeen, 0) << "the swapping loop never ran; the test shows nothing";
+}
+
+// In a directory with the sticky bit, another user's file can be neither
+// replaced nor safely written in place (its owner could rewrite it under the
+// run): it is refused as a file that cannot be opened, and left as it is.
+// The directory's owner's file is still written in place (OutputsTest).
+TEST_F(SharedDirectoryTest, AnotherUsersFileInAStickyDirectoryIsRefused) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows directories have no sticky bit";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  const Bytes daemons = Text("daemon's program, to go onto nobody's disk");
+  Put("GAME1", daemons);
+  ASSERT_EQ(chown(PathOf("GAME1").c_str(), kDaemon, kDaemon), 0);
+  ASSERT_EQ(chmod(PathOf("GAME1").c_str(), 0666), 0);
+  OpenWorkDirTo(false);
+  ASSERT_EQ(chmod(work.c_str(), 01777), 0);
+  const fixture::DiskImage diskB = SourceDisk(13, 1);
+  Put("SOURCE.D88", fixture::BuildFile({diskB}));
+  struct Case {
+    const char* what;
+    RunOptions::Terminal terminal;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"on a pipe", RunOptions::Terminal::kNone, kCannotOpen},
+      {"on a terminal", RunOptions::Terminal::kStderr,
+       "The file cannot be opened.\n"
+       "cannot write GAME1: it is another user's file in a directory with the sticky bit\n"
+       "hint: have its owner remove it, or run it in another directory\n"
+       "GAME1 is still the earlier file of that name, not one cut from this set\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOptions options;
+    options.unprivileged = true;
+    options.terminal = c.terminal;
+    options.locale = "C.UTF-8";
+    ToolRun run = Run({"SOURCE.D88"}, options);
+    EXPECT_EQ(run.status, 3);
+    // The hints of the blank disk follow on a terminal.
+    EXPECT_TRUE(SameBytes(run.err.substr(0, c.err.size()), c.err));
+    EXPECT_TRUE(SameBytes(Get("GAME1").value_or(Bytes{}), daemons));
+    EXPECT_TRUE(SameBytes(Get("GAME2").value_or(Bytes{}), ExpectedCuts(diskB).game2));
+    EXPECT_TRUE(SameBytes(Get("QDF4GAME.D88").value_or(Bytes{}), Blank()));
+  }
+  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+}
+
+// GAME1 and GAME2 of an earlier run are read back only as regular files at
+// their names. A run as root in a directory that another user owns must not
+// put a file that user points a link at (here one only root may read) onto
+// a disk that user can read.
+TEST_F(SharedDirectoryTest, LinksAtGame1AndGame2AreNotReadBack) {
+  if (TargetIsWindows()) {
+    GTEST_SKIP() << "Wine shows a host's symbolic link to Windows programs as the file it "
+                    "points to";
+  }
+  const std::string secret = base / "secret";
+  ASSERT_TRUE(fixture::WriteFile(secret, Text("only root may read this")));
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  OpenWorkDirTo(true);
+  Put("NOSET.D88", fixture::BuildFile({SourceDisk(14, 0)}));
+  struct Case {
+    const char* linked;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"GAME1", FileNotFound("GAME1")},
+      {"GAME2", FileNotFound("GAME2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linked);
+    for (const char* name : {"GAME1", "GAME2"}) {
+      std::filesystem::remove(PathOf(name));
+      Put(name, Text(std::string("the user's own ") + name));
+    }
+    std::filesystem::remove(PathOf(c.linked));
+    std::filesystem::create_symlink(secret, PathOf(c.linked));
+    if (geteuid() == 0) {
+      ASSERT_EQ(lchown(PathOf(c.linked).c_str(), kNobody, kNobody), 0);
+    }
+    ToolRun run = Run({"NOSET.D88"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(SameBytes(run.err, c.err));
+    EXPECT_TRUE(SameBytes(Get("QDF4GAME.D88").value_or(Bytes{}), Blank()));
+    EXPECT_EQ(std::filesystem::read_symlink(PathOf(c.linked)), secret);
+  }
+}
+
+// The loader files may be links (users share a loader), but a run as root
+// follows only its own links and those of the directory's owner, as Linux's
+// protected_symlinks does in /tmp.
+TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows has no root and no owners of links";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  const std::string loaders = base / "loaders";
+  std::filesystem::create_directory(loaders);
+  ASSERT_TRUE(fixture::WriteFile(loaders + "/IPL.BIN", fixture::Pattern(501, 0, 0, 256)));
+  std::filesystem::remove(PathOf("IPL.BIN"));
+  std::filesystem::create_symlink(loaders + "/IPL.BIN", PathOf("IPL.BIN"));
+  OpenWorkDirTo(false);
+  ASSERT_EQ(chmod(loaders.c_str(), 0755), 0);
+  const Bytes source = fixture::BuildFile({SourceDisk(15, 1)});
+  struct Case {
+    const char* what;
+    unsigned linkOwner, directoryOwner;
+    bool unprivileged;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"root's own link", 0, 0, false, true},
+      {"another user's link in root's directory", kNobody, 0, false, false},
+      {"the directory owner's link", kNobody, kNobody, false, true},
+      {"root's link, run by another user", 0, kNobody, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(lchown(PathOf("IPL.BIN").c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(chown(work.c_str(), c.directoryOwner, c.directoryOwner), 0);
+    for (const char* name : kOutputNames) std::filesystem::remove(PathOf(name));
+    RunOptions options;
+    options.unprivileged = c.unprivileged;
+    ToolRun run = RunOn(source, options);
+    EXPECT_EQ(run.status, c.followed ? 0 : 3);
+    EXPECT_TRUE(SameBytes(run.err, c.followed ? "" : FileNotFound("IPL.BIN")));
+  }
+}
+
+// A device at an output's name is looked at, never opened: opening a tape,
+// a serial line or a watchdog can act by itself. strace shows every open.
+TEST_F(SharedDirectoryTest, ADeviceAtAnOutputNameIsNeverOpened) {
+  if (TargetIsWindows()) GTEST_SKIP() << "device nodes are a POSIX host's";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
+  const char* strace = "/usr/bin/strace";
+  if (access(strace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
+  for (const char* name : {"GAME1", "QDF4GAME.D88"}) {
+    SCOPED_TRACE(name);
+    for (const char* output : kOutputNames) std::filesystem::remove(PathOf(output));
+    // The null device's numbers: harmless if it were opened after all.
+    ASSERT_EQ(mknod(PathOf(name).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const std::string trace = base / "trace";
+    Put("SOURCE.D88", fixture::BuildFile({SourceDisk(16, 1)}));
+    ToolRun run = RunProgram(strace,
+                             {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,creat",
+                              ToolPath(), "SOURCE.D88"},
+                             work);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, std::string(name) == "GAME1" ? 3 : 2);
+    EXPECT_NE(run.err.find(kCannotOpen), std::string::npos);
+    std::ifstream lines(trace);
+    std::string line;
+    int opens = 0;
+    while (std::getline(lines, line)) {
+      ++opens;
+      EXPECT_EQ(line.find("\"" + std::string(name) + "\""), std::string::npos) << line;
+    }
+    EXPECT_GT(opens, 0) << "strace recorded no open at all; the test shows nothing";
+    struct stat status;
+    ASSERT_EQ(lstat(PathOf(name).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device node was replaced";
+    std::filesystem::remove(PathOf(name));
+  }
+}
+
+// A file system that refuses a change of mode and owner (a CIFS share whose
+// files show another owner; here a FUSE view that denies both) still takes
+// the temporary file and its rename: the earlier files are replaced whole or
+// kept whole, never written in place. A later run whose writes fail (past a
+// file-size limit) leaves every earlier file as it was.
+TEST_F(SharedDirectoryTest, AFileSystemThatRefusesChmodKeepsTheRename) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a FUSE view of a directory is a Linux host's";
+  if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used here";
+  if (std::system("command -v bindfs > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "bindfs is not installed (Debian package bindfs)";
+  }
+  const std::string real = base / "real", view = base / "view";
+  std::filesystem::create_directory(real);
+  std::filesystem::create_directory(view);
+  for (const char* loader : {"IPL.BIN", "IPL2.BIN"}) {
+    std::filesystem::copy_file(PathOf(loader), real + "/" + loader);
+  }
+  const Bytes source = fixture::BuildFile({SourceDisk(17, 1)});
+  const std::vector<Bytes> reference = ReferenceOutputs(source);
+  ASSERT_TRUE(fixture::WriteFile(real + "/SOURCE.D88", source));
+  for (const char* name : kOutputNames) {
+    ASSERT_TRUE(fixture::WriteFile(real + "/" + name, Text(std::string("an earlier ") + name)));
+    ASSERT_EQ(chmod((real + "/" + name).c_str(), 0640), 0);
+  }
+  std::string mount =
+      "bindfs --no-allow-other --chmod-deny --chown-deny '" + real + "' '" + view + "' 2>&1";
+  if (std::system(mount.c_str()) != 0) {
+    GTEST_SKIP() << "bindfs cannot mount here (no FUSE in this container?)";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() {
+      std::string command = "fusermount -u '" + path + "' 2>/dev/null || umount '" + path + "'";
+      if (std::system(command.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
+    }
+  } unmount{view};
+  ASSERT_NE(chmod((view + "/GAME1").c_str(), 0600), 0) << "the view allows chmod";
+
+  RunOptions limited;
+  limited.fileSizeLimit = 5 * 1024;
+  ToolRun failing = RunTool(view, {"SOURCE.D88"}, limited);
+  EXPECT_EQ(failing.status, 2);
+  for (const char* name : kOutputNames) {
+    EXPECT_TRUE(SameBytes(fixture::ReadFile(real + "/" + name).value_or(Bytes{}),
+                          Text(std::string("an earlier ") + name)))
+        << name << " was not kept whole";
+  }
+  ToolRun run = RunTool(view, {"SOURCE.D88"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_TRUE(
+        SameBytes(fixture::ReadFile(real + "/" + kOutputNames[i]).value_or(Bytes{}), reference[i]))
+        << kOutputNames[i];
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(real)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names.size(), 8u) << "a temporary file was left";
+}
+
+}  // namespace
+}  // namespace e2e
