@@ -121,9 +121,9 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetIsExplainedOnATerminal) {
   RunOptions options;
   options.terminal = RunOptions::Terminal::kStderr;
   options.locale = "C.UTF-8";
-  ToolRun run =
-      RunInjected({"-P", PathOf("B.D88"), "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+"},
-                  "B.D88", options);
+  ToolRun run = RunInjected(
+      {"-P", PathOf("B.D88"), "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+"}, "B.D88",
+      options);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(SameBytes(run.err, "The file cannot be opened.\ncannot read B.D88: " +
                                      std::string(std::strerror(EIO)) + "\n"));
@@ -156,9 +156,9 @@ TEST_F(InjectedFaultTest, AReadErrorOfAFileToLoadLeavesTheDiskBlank) {
   RunOptions options;
   options.terminal = RunOptions::Terminal::kStderr;
   options.locale = "C.UTF-8";
-  ToolRun run =
-      RunInjected({"-P", PathOf("GAME2"), "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+"},
-                  "NOSET.D88", options);
+  ToolRun run = RunInjected(
+      {"-P", PathOf("GAME2"), "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+"},
+      "NOSET.D88", options);
   EXPECT_NE(run.err.find("GAME2: could not be read (" + std::string(std::strerror(EIO)) + ")\n"),
             std::string::npos)
       << run.err;
