@@ -1,10 +1,13 @@
 // Opening a D88 file, indexing its images and selecting one. The scan reads
 // only the 688-byte headers, stepping from one to the next by the disk size;
 // SelectImage reads the chosen header again rather than keeping all of them.
+// A header that cannot be read ends the scan or the selection, whether the
+// file ends there or the read fails; a failure is kept in readError.
 #include "d88_image.h"
 
 #include <cstring>
 
+#include "file_read.h"
 #include "host_file.h"
 #include "little_endian.h"
 #include "walk_memory.h"
@@ -24,6 +27,7 @@ D88Image::D88Image()
       diskName{},
       writable(false),
       rememberWalks(true),
+      readError(0),
       walkMemory(nullptr) {}
 
 D88Image::~D88Image() {
@@ -58,6 +62,7 @@ bool D88Image::Open(const char* path, D88Access access) {
   // close has nothing left to report.
   CloseStream();
   imageCount = 0;
+  readError = 0;
   writable = access == D88Access::kUpdate;
   stream = writable ? OpenHostFileForUpdate(path) : OpenHostFileForReading(path);
   // Unbuffered: the walks read whole blocks themselves (file_blocks.h), and
@@ -73,6 +78,7 @@ bool D88Image::Adopt(FILE* openStream) {
   ForgetWalks();
   CloseStream();
   imageCount = 0;
+  readError = 0;
   writable = true;
   stream = openStream;
   return IndexImages();
@@ -83,7 +89,7 @@ bool D88Image::IndexImages() {
     return false;
   }
   // A stream that cannot be sought in would read as a file without images.
-  if (std::fseek(stream, 0, SEEK_SET) != 0) {
+  if (!SeekFileTo(stream, 0, readError)) {
     CloseStream();
     return false;
   }
@@ -91,8 +97,7 @@ bool D88Image::IndexImages() {
   int64_t offset = 0;
   uint8_t header[kImageHeaderSize];
   while (imageCount < kMaxImages) {
-    if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) != 0 ||
-        std::fread(header, 1, sizeof header, stream) != sizeof header) {
+    if (ReadFileAt(stream, offset, header, kImageHeaderSize, readError) != kImageHeaderSize) {
       break;
     }
     imageOffsets[imageCount++] = static_cast<int32_t>(offset);
@@ -126,8 +131,8 @@ bool D88Image::SelectImage(int32_t index) {
   }
   // The file may have shrunk since it was indexed.
   uint8_t header[kImageHeaderSize];
-  if (std::fseek(stream, imageOffsets[index], SEEK_SET) != 0 ||
-      std::fread(header, 1, sizeof header, stream) != sizeof header) {
+  if (ReadFileAt(stream, imageOffsets[index], header, kImageHeaderSize, readError) !=
+      kImageHeaderSize) {
     return false;
   }
 

@@ -1,7 +1,8 @@
 // D88Image: one open D88 file, the index of the images in it, and the header
 // data of one selected image, against which sectors are found, read and
 // overwritten by track index and sector ID. It owns its stream and prints
-// nothing: every outcome is a result. Its one allocation is the memory of the
+// nothing: every outcome is a result, and a seek or read of the file that
+// fails is one too (ReadError). Its one allocation is the memory of the
 // sector walks (walk_memory.h), made on the first sector operation.
 #ifndef D88_D88_IMAGE_H
 #define D88_D88_IMAGE_H
@@ -26,15 +27,27 @@ class D88Image {
 
   // With a path: closes any file still held, opens the file ("rb" or "r+b")
   // and indexes its images; false when it cannot be opened, is a directory,
-  // or cannot be sought in (a pipe, a socket, a terminal). With null: closes
-  // the file; false when a sector write or the close failed, that is when
-  // sector data written since the open may not have reached the file.
+  // or cannot be sought in (a pipe, a socket, a terminal). A file whose
+  // index stops at a read error opens all the same, with the images before
+  // it: see ReadError. With null: closes the file; false when a sector write
+  // or the close failed, that is when sector data written since the open may
+  // not have reached the file.
   bool Open(const char* path, D88Access access = D88Access::kUpdate);
   // Takes a stream open for reading and writing that the caller has just
   // created (so that no other file can have come to stand at its name) and
   // indexes it as Open does for update. The object owns it from then on and
   // closes it, also when the result is false.
   bool Adopt(FILE* openStream);
+  // The system's errno value (EIO where it gave none) of the first seek or
+  // read of the file that failed since the last Open with a path or Adopt;
+  // 0 when none has. A read error is not the end of the file, yet every
+  // result stays what the short read gives (fewer images, a selection or a
+  // sector not found, fewer bytes), as for a file cut there: only this tells
+  // the two apart, and the caller decides what a failure means, so that a
+  // disk that cannot be read does not pass for a set without that disk. Ask
+  // it after Open and after the reads; closing (Open(nullptr)) keeps it. The
+  // seek before a sector write counts too.
+  int ReadError() const { return readError; }
   // True when path names the very file that is open, however it is spelled
   // or reached (see IsSameHostFile).
   bool HoldsFile(const char* path) const;
@@ -96,6 +109,7 @@ class D88Image {
   char diskName[kDiskNameFieldSize];
   bool writable;
   bool rememberWalks;
+  int readError;
   WalkMemory* walkMemory;
 };
 

@@ -2,11 +2,12 @@
 // then walk its sector records from the first one, by each record's data
 // length. The walks keep what they have read (walk_memory.h), so a track is
 // read once however often it is searched; the results are those of a walk
-// made afresh on every call.
+// made afresh on every call, and so is every seek or read failure kept in
+// readError.
 #include <algorithm>
 
 #include "d88_image.h"
-#include "host_file.h"
+#include "file_read.h"
 #include "little_endian.h"
 #include "sector_walk.h"
 #include "walk_memory.h"
@@ -58,10 +59,11 @@ bool HasId(const uint8_t* header, int32_t c, int32_t h, int32_t r, int32_t n) {
 // remembered, kept for RememberWalks(false), against which the fuzzing
 // compares the remembered walks.
 int32_t FindAfresh(FILE* stream, int64_t position, int32_t c, int32_t h, int32_t r, int32_t n,
-                   int64_t& headerPosition) {
+                   int64_t& headerPosition, int& failure) {
   uint8_t header[kSectorHeaderSize];
   for (int32_t k = 0;; ++k) {
-    if (ReadFileBytes(stream, nullptr, position, header, kSectorHeaderSize) != kSectorHeaderSize) {
+    if (ReadFileBytes(stream, nullptr, position, header, kSectorHeaderSize, failure) !=
+        kSectorHeaderSize) {
       return -1;
     }
     uint16_t sectorCount = GetLe16(header + kSectorCountOffset);
@@ -91,13 +93,13 @@ int32_t D88Image::FindSector(const SectorId& id, int64_t& dataPosition, int64_t&
   int64_t headerPosition = 0;
   int32_t dataLength = -1;
   if (Blocks() == nullptr) {
-    dataLength = FindAfresh(stream, start, id.c, id.h, id.r, id.n, headerPosition);
+    dataLength = FindAfresh(stream, start, id.c, id.h, id.r, id.n, headerPosition, readError);
   } else {
     uint32_t wanted = 0;
     if (!PackSectorId(id.c, id.h, id.r, id.n, wanted)) {
       return -1;
     }
-    dataLength = walkMemory->Find(stream, start, wanted, headerPosition);
+    dataLength = walkMemory->Find(stream, start, wanted, headerPosition, readError);
   }
   dataPosition = headerPosition + kSectorHeaderSize;
   return dataLength;
@@ -115,7 +117,7 @@ int32_t D88Image::ReadSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r
   }
   // A file that ends inside the sector delivers fewer bytes; report those.
   int32_t transfer = std::min(maxLength, dataLength);
-  return ReadFileBytes(stream, Blocks(), dataPosition, buffer, transfer);
+  return ReadFileBytes(stream, Blocks(), dataPosition, buffer, transfer, readError);
 }
 
 int32_t D88Image::WriteSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
@@ -130,7 +132,7 @@ int32_t D88Image::WriteSector(int32_t trackIndex, int32_t c, int32_t h, int32_t 
   }
   // The stream is sought before the write, as an update stream must be
   // between a read and a write.
-  if (!SeekHostFile(stream, dataPosition, SEEK_SET)) {
+  if (!SeekFileTo(stream, dataPosition, readError)) {
     return 0;
   }
   int32_t transfer = std::min(maxLength, dataLength);
@@ -155,7 +157,8 @@ int32_t D88Image::GetSectorIds(int32_t trackIndex, uint8_t* buffer, int32_t leng
   int32_t stored = 0;
   uint8_t header[kSectorHeaderSize];
   for (int32_t k = 0; int64_t{stored} + 4 <= length; ++k) {
-    if (ReadFileBytes(stream, blocks, position, header, kSectorHeaderSize) != kSectorHeaderSize) {
+    if (ReadFileBytes(stream, blocks, position, header, kSectorHeaderSize, readError) !=
+        kSectorHeaderSize) {
       break;
     }
     buffer[stored + 0] = header[kSectorCOffset];

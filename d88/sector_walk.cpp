@@ -1,30 +1,29 @@
 // The plain walk over sector records, and the one way the walks read the file.
 #include "sector_walk.h"
 
-#include "host_file.h"
+#include "file_read.h"
 
 int32_t ReadFileBytes(FILE* stream, FileBlocks* blocks, int64_t position, uint8_t* bytes,
-                      int32_t count) {
+                      int32_t count, int& failure) {
   if (blocks != nullptr) {
-    return blocks->Read(stream, position, bytes, count);
+    return blocks->Read(stream, position, bytes, count, failure);
   }
-  if (!SeekHostFile(stream, position, SEEK_SET)) {
-    return 0;
-  }
-  return static_cast<int32_t>(std::fread(bytes, 1, static_cast<size_t>(count), stream));
+  return ReadFileAt(stream, position, bytes, count, failure);
 }
 
 int32_t WalkOn(FILE* stream, FileBlocks* blocks, int64_t position, int32_t place, uint32_t id,
-               int64_t& headerPosition) {
+               int64_t& headerPosition, int& failure) {
   uint8_t spare[kSectorHeaderSize];
   for (;; ++place) {
     // A record whose header cannot be read whole ends the walk: the file was
-    // cut inside the track.
-    const uint8_t* header =
-        blocks != nullptr ? blocks->View(stream, position, spare, kSectorHeaderSize)
-        : ReadFileBytes(stream, nullptr, position, spare, kSectorHeaderSize) == kSectorHeaderSize
-            ? spare
-            : nullptr;
+    // cut inside the track, or the read failed (kept in failure).
+    const uint8_t* header = nullptr;
+    if (blocks != nullptr) {
+      header = blocks->View(stream, position, spare, kSectorHeaderSize, failure);
+    } else if (ReadFileBytes(stream, nullptr, position, spare, kSectorHeaderSize, failure) ==
+               kSectorHeaderSize) {
+      header = spare;
+    }
     if (header == nullptr) {
       return -1;
     }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <new>
 
+#include "file_read.h"
 #include "little_endian.h"
 #include "sector_walk.h"
 
@@ -122,7 +123,8 @@ bool WalkMemory::Remember(const Walk& walk, uint32_t id, int64_t headerPosition,
   return false;
 }
 
-int32_t WalkMemory::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition) {
+int32_t WalkMemory::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
+                         int& failure) {
   Walk& walk = WalkFrom(start);
   if (const Entry* entry = Recall(walk, id)) {
     headerPosition = entry->headerPosition;
@@ -134,8 +136,14 @@ int32_t WalkMemory::Find(FILE* stream, int64_t start, uint32_t id, int64_t& head
     if (position + kSectorHeaderSize > walk.readEnd) {
       walk.readEnd = position + kSectorHeaderSize;
     }
-    const uint8_t* header = blocks.View(stream, position, spare, kSectorHeaderSize);
+    int headerFailure = 0;
+    const uint8_t* header = blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
     if (header == nullptr) {
+      if (headerFailure != 0) {
+        // The walk stays where it is, to read this header again next time.
+        KeepFirstFailure(failure, headerFailure);
+        return -1;
+      }
       walk.ended = true;
       break;
     }
@@ -147,7 +155,7 @@ int32_t WalkMemory::Find(FILE* stream, int64_t start, uint32_t id, int64_t& head
     const uint16_t dataLength = GetLe16(header + kDataLengthOffset);
     const uint32_t headerId = HeaderSectorId(header);
     if (!Remember(walk, headerId, position, dataLength)) {
-      return WalkOn(stream, &blocks, position, walk.place, id, headerPosition);
+      return WalkOn(stream, &blocks, position, walk.place, id, headerPosition, failure);
     }
     walk.frontier = position + kSectorHeaderSize + dataLength;
     walk.ended = walk.place + 1 == sectorCount || walk.frontier > kMaxFileOffset;

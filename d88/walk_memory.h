@@ -17,6 +17,11 @@
 // would. When the memory is full, the search walks on from the
 // last record kept with the plain walk, at the same place.
 //
+// A header that cannot be read because a seek or read failed does not end
+// the walk: the search reports not found and the failure (as the plain walk
+// does), and the next search reads that header again, as the plain walk
+// would, rather than taking the failure for the end of the track.
+//
 // The memory holds only what the file held when it was read: it is forgotten
 // when a file is opened or an image selected, and a write forgets every walk
 // whose headers it may have changed (the walk that found the sector keeps its
@@ -40,8 +45,9 @@ class WalkMemory {
   FileBlocks& Blocks() { return blocks; }
 
   // The search of a track whose first record stands at start, for id; the
-  // result is that of WalkOn from start at place 0.
-  int32_t Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition);
+  // result, and the failure kept in failure, are those of WalkOn from start
+  // at place 0.
+  int32_t Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition, int& failure);
   // After count bytes were written at position into the data of a sector that
   // the walk from foundStart found.
   void Written(int64_t position, int32_t count, int64_t foundStart);

@@ -8,7 +8,9 @@
 // order, with the sectors listed on the tracks beside it), then writes into
 // listed sectors, every sector read again, a run read and one written, and
 // every sector read once more. Every result and every byte read must agree,
-// and so must the two files in the end; a difference traps.
+// and so must ReadError() after each call (a scratch file reads without a
+// failure, so one that either object reports is one it made up) and the two
+// files in the end; a difference traps.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -49,6 +51,10 @@ struct Pair {
                 (plain.*call)(t, c, h, r, n, plainBuffer.data(), length),
             what);
     Require(rememberingBuffer == plainBuffer, what);
+    SameReadError(what);
+  }
+  void SameReadError(const char* what) {
+    Require(remembering.ReadError() == plain.ReadError(), what);
   }
   void ReadSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
     int32_t rememberedR = r;
@@ -86,6 +92,7 @@ struct Pair {
       Require(listed[t] == plain.GetSectorIds(t, plainIds, sizeof plainIds) &&
                   std::memcmp(ids[t], plainIds, sizeof plainIds) == 0,
               "GetSectorIds differs");
+      SameReadError("GetSectorIds differs");
     }
     for (int32_t t = 0; t < kTrackCount; ++t) {
       if (listed[t] == 0) continue;
@@ -125,11 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pair.plain.RememberWalks(false);
   Require(pair.remembering.Open(rememberingPath.c_str()) == pair.plain.Open(plainPath.c_str()),
           "Open differs");
+  pair.SameReadError("Open differs");
   const int32_t count = pair.remembering.GetImageCount();
   Require(count == pair.plain.GetImageCount(), "GetImageCount differs");
   for (int32_t index = -1; index <= count; ++index) {
     bool selected = pair.remembering.SelectImage(index);
     Require(selected == pair.plain.SelectImage(index), "SelectImage differs");
+    pair.SameReadError("SelectImage differs");
     if (!selected) continue;
 
     // The tool's searches on a source.

@@ -1,0 +1,46 @@
+// Reads of a file through its stream, with their failures told apart from
+// the end of the file.
+//
+// errno is cleared for each seek and read, so that a reason left by an
+// earlier call is not taken for this one's, and put back when the call does
+// not fail: no library function sets it to 0, and a caller may still hold in
+// it the reason of an earlier failure (a sector write's, asked after the
+// close).
+#include "file_read.h"
+
+#include <cerrno>
+
+#include "host_file.h"
+
+void KeepFirstFailure(int& failure, int error) {
+  if (failure == 0) failure = error != 0 ? error : EIO;
+}
+
+bool SeekFileTo(FILE* stream, int64_t position, int& failure) {
+  const int before = errno;
+  errno = 0;
+  if (SeekHostFile(stream, position, SEEK_SET)) {
+    errno = before;
+    return true;
+  }
+  KeepFirstFailure(failure, errno);
+  return false;
+}
+
+int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure) {
+  if (count <= 0) return 0;
+  if (!SeekFileTo(stream, position, failure)) return 0;
+  const int before = errno;
+  errno = 0;
+  const size_t read = std::fread(bytes, 1, static_cast<size_t>(count), stream);
+  // A short read stops at the end of the file or at an error. The seek has
+  // cleared the end mark, so a mark set now was set by this read; the error
+  // mark alone is not enough, as it stays from any earlier failure (a write
+  // too) until the stream is closed.
+  if (read < static_cast<size_t>(count) && std::ferror(stream) != 0 && std::feof(stream) == 0) {
+    KeepFirstFailure(failure, errno);
+  } else {
+    errno = before;
+  }
+  return static_cast<int32_t>(read);
+}

@@ -1,0 +1,25 @@
+// One read of a file at a position, and the one place that tells a read that
+// failed from one that met the end of the file. Both deliver fewer bytes than
+// asked for; only the failure is recorded, because a disk that reports an
+// error (EIO) must not pass for a file that ends there: a Disk B that cannot
+// be read is not "no Disk B".
+#ifndef D88_FILE_READ_H
+#define D88_FILE_READ_H
+
+#include <cstdint>
+#include <cstdio>
+
+// Keeps the first failure: sets failure to error (EIO where the system gave
+// no reason) when it is still 0, and leaves a failure already kept as it is.
+void KeepFirstFailure(int& failure, int error);
+
+// Moves the stream to position; false when the seek fails, which is kept in
+// failure.
+bool SeekFileTo(FILE* stream, int64_t position, int& failure);
+
+// Seeks to position and reads up to count bytes; returns how many were read,
+// fewer where the file ends or a seek or read fails. A failure is kept in
+// failure with the system's errno value; the end of the file is none.
+int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure);
+
+#endif
