@@ -52,8 +52,6 @@ class D88Image {
   // or reached (see IsSameHostFile).
   bool HoldsFile(const char* path) const;
   int32_t GetImageCount() const { return imageCount; }
-  // Until reads tell their errors: none.
-  int ReadError() const { return 0; }
   bool SelectImage(int32_t index);
   void SetSectorRange(int32_t first, int32_t last);
   int32_t GetMediaType() const { return mediaType; }

@@ -88,16 +88,17 @@ class InjectedFaultTest : public ToolTest {
   std::vector<Bytes> fromA, fromB;
 };
 
-// A read of the set that fails is no end of the set: at whichever read it
-// comes, the run ends with status 1 before anything of an earlier run goes
-// onto a disk, and every earlier output stays as it was.
+// A read of the set that fails is no end of the set: from whichever read on
+// the medium fails, the run ends with status 1 before anything of an earlier
+// run goes onto a disk, and every earlier output stays as it was. (A single
+// failed read may be read again and succeed; the run is then whole.)
 TEST_F(InjectedFaultTest, AReadErrorOfTheSetEndsTheRun) {
   int failed = 0;
   for (int nth = 1; nth <= 40; ++nth) {
-    SCOPED_TRACE("read " + std::to_string(nth) + " of the set fails");
+    SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
     PutEarlierOutputs();
     ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", "trace=read", "-e",
-                               "inject=read:error=EIO:when=" + std::to_string(nth)},
+                               "inject=read:error=EIO:when=" + std::to_string(nth) + "+"},
                               "B.D88");
     ASSERT_TRUE(run.exited);
     // Past the last read of the set, the run is a whole one.
@@ -165,9 +166,9 @@ TEST_F(InjectedFaultTest, AReadErrorOfAFileToLoadLeavesTheDiskBlank) {
 }
 
 // A seek or a write that fails anywhere in the run, the fill of the new disk
-// included: status 0 only with every output new and whole; otherwise each
-// output is the earlier one or the new one (the disk: or blank, after status
-// 3), and no temporary file stays.
+// included: status 0 only with the programs and the disk new and whole;
+// otherwise each output is the earlier one or the new one (the disk: or
+// blank, after status 3), and no temporary file stays.
 TEST_F(InjectedFaultTest, AFailedSeekOrWriteNeverPassesForAWholeDisk) {
   const Bytes blank = fixture::BuildImage(BlankNewDisk());
   for (const char* call : {"lseek", "write"}) {
@@ -183,7 +184,8 @@ TEST_F(InjectedFaultTest, AFailedSeekOrWriteNeverPassesForAWholeDisk) {
       for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(IsAOrB(i)) << kOutputNames[i];
       Bytes disk = Get("QDF4GAME.D88").value_or(Bytes{});
       if (run.status == 0) {
-        for (size_t i = 0; i < 5; ++i) {
+        // A .BIN file that failed is reported, and changes no status.
+        for (size_t i : {0, 2, 4}) {
           EXPECT_TRUE(SameBytes(Get(kOutputNames[i]).value_or(Bytes{}), fromB[i]))
               << kOutputNames[i];
         }
