@@ -96,7 +96,12 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
                               char (&temporaryPath)[kTemporaryPathRoom], int& errorNumber);
 
 // Puts the file at from under the name to, in one step, replacing what stands
-// there (a link itself, never its target).
+// there (a link itself, never its target). Windows refuses the rename while
+// another program has either file open (an emulator with the disk in its
+// drive, a virus scanner for a moment): it is then tried again every 50 ms
+// for about 2 seconds, and if the file is still held errorNumber is EBUSY.
+// A refusal for any other reason is reported at once, a denied one as
+// EACCES. The file at from stays for the caller to remove.
 bool ReplaceHostFile(const char* from, const char* to, int& errorNumber);
 
 bool RemoveHostFile(const char* path);

@@ -55,6 +55,22 @@ bool IdentityOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
   return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info) != 0;
 }
 
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Only a reparse point that stands for another name (a symbolic link, a
+// junction) is a link. Others are the file itself, whose data a filter
+// driver serves: OneDrive's files, deduplicated and compacted ones. One whose
+// kind cannot be told counts as a link.
+bool IsLink(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info) {
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  return GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) == 0 ||
+         IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
 }  // namespace
 
 FILE* OpenHostFileForReading(const char* path) {
@@ -79,23 +95,41 @@ FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
   const wchar_t* wide = Widen(path);
   if (wide == nullptr) return nullptr;
   // Windows has no root to protect from another user's link: only whether a
-  // link is followed at all differs.
-  DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
-                (links == LoadLinks::kNever ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, flags, nullptr);
+  // link is followed at all differs. The handle is what is looked at, so the
+  // file looked at is the file read.
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
+  HANDLE handle =
+      CreateFileW(wide, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                  flags | (links == LoadLinks::kNever ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errorNumber = ErrnoOf(GetLastError());
     return nullptr;
   }
   BY_HANDLE_FILE_INFORMATION info;
   bool known = IdentityOf(handle, info);
-  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      GetFileType(handle) != FILE_TYPE_DISK) {
-    if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) errorNumber = ELOOP;
-    if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errorNumber = EISDIR;
+  // A link first, as lstat sees it: a junction is a link, not a directory.
+  if (known && IsLink(handle, info)) {
+    errorNumber = ELOOP;
     CloseHandle(handle);
+    return nullptr;
+  }
+  // Opened as a reparse point, a file served by a filter driver shows no
+  // data; opened again without the flag, it must still be the same file.
+  if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+      links == LoadLinks::kNever) {
+    BY_HANDLE_FILE_INFORMATION served;
+    HANDLE servedHandle =
+        CreateFileW(wide, GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    known = IdentityOf(servedHandle, served) && SameIdentity(served, info);
+    CloseHandle(handle);
+    handle = servedHandle;
+    info = served;
+  }
+  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+      GetFileType(handle) != FILE_TYPE_DISK) {
+    if (known && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errorNumber = EISDIR;
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     return nullptr;
   }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
@@ -134,16 +168,30 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   if (wide == nullptr) return false;
   HANDLE handle = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  bool held = false;
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     errorNumber = ErrnoOf(error);
-    return error == ERROR_FILE_NOT_FOUND;
+    if (error != ERROR_SHARING_VIOLATION) return error == ERROR_FILE_NOT_FOUND;
+    // Another program has the file open (an emulator with the disk in its
+    // drive), so the write cannot be tried now: the file is looked at
+    // through a handle that asks for no data, which no holder refuses, its
+    // read-only attribute stands in for the try, and the rename waits for
+    // the holder to let go.
+    held = true;
+    handle = CreateFileW(wide, FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   }
   BY_HANDLE_FILE_INFORMATION info;
-  bool replaceable = IdentityOf(handle, info) &&
-                     (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-                     info.nNumberOfLinks == 1;
-  CloseHandle(handle);
+  bool known = IdentityOf(handle, info);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  if (!known) return false;
+  if (held && (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    return false;
+  }
+  bool replaceable =
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && info.nNumberOfLinks == 1;
   if (!replaceable) errorNumber = EMLINK;
   return replaceable;
 }
@@ -186,15 +234,55 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile&,
   return nullptr;
 }
 
+namespace {
+
+// How long a rename waits for another program to let go of its files, and
+// how often it tries meanwhile: a virus scanner or an indexer holds a new
+// file for a moment; an emulator holds the disk in its drive until it is
+// ejected, and the run is then to say so rather than hang.
+constexpr ULONGLONG kHeldWaitMilliseconds = 2000;
+constexpr DWORD kHeldRetryMilliseconds = 50;
+
+// A sharing or lock violation says by itself that another program has a file
+// of the rename open. A target open elsewhere, though, is refused with the
+// same access denied as a file that may not be deleted at all, so the target
+// is then opened for deletion sharing nothing: only another open handle
+// (the caller has closed its own) makes that a sharing violation.
+bool HeldElsewhere(DWORD error, const wchar_t* to) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  HANDLE handle =
+      CreateFileW(to, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
 bool ReplaceHostFile(const char* from, const char* to, int& errorNumber) {
   const wchar_t* wideFrom = Widen(from, 0);
   const wchar_t* wideTo = Widen(to, 1);
-  if (wideFrom != nullptr && wideTo != nullptr &&
-      MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING) != 0) {
-    return true;
+  if (wideFrom == nullptr || wideTo == nullptr) {
+    errorNumber = EINVAL;
+    return false;
   }
-  errorNumber = wideFrom != nullptr && wideTo != nullptr ? ErrnoOf(GetLastError()) : EINVAL;
-  return false;
+  const ULONGLONG start = GetTickCount64();
+  while (MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING) == 0) {
+    DWORD error = GetLastError();
+    if (!HeldElsewhere(error, wideTo)) {
+      errorNumber = ErrnoOf(error);
+      return false;
+    }
+    if (GetTickCount64() - start >= kHeldWaitMilliseconds) {
+      errorNumber = EBUSY;
+      return false;
+    }
+    Sleep(kHeldRetryMilliseconds);
+  }
+  return true;
 }
 
 bool RemoveHostFile(const char* path) {
@@ -239,10 +327,7 @@ bool IsSameHostFile(FILE* stream, const char* path) {
   bool identified = IdentityOf(handle, named);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   if (!identified) return false;
-  if (open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-      open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow) {
-    return true;
-  }
+  if (SameIdentity(open, named)) return true;
   return (named.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          open.nFileSizeHigh == named.nFileSizeHigh && open.nFileSizeLow == named.nFileSizeLow &&
          SameSecond(open.ftLastWriteTime, named.ftLastWriteTime) && SameStart(stream, path);
