@@ -111,6 +111,15 @@ Seeds WholeRunSeeds(const Seeds& sources) {
   seed("cut_short_earlier", {ipl, ipl2, game1, game2}, source("cut_short"));
   seed("empty_source", {ipl, ipl2, game1, game2}, Bytes{});
   seed("blank_image_source", {ipl, ipl2, game1, bigGame1}, source("blank_image"));
+  // Links at the names: loaders followed, programs neither read back nor
+  // written through.
+  auto linked = [](FileSpec file) {
+    file.mode = static_cast<Mode>(file.mode | kAsLink);
+    return file;
+  };
+  seed("linked_loader", {linked(ipl), ipl2, none, none}, source("disk_b_only"));
+  seed("linked_game1_no_disk_b", {ipl, ipl2, linked(game1), game2}, source("no_disk_b"));
+  seed("linked_game2_disk_b", {ipl, ipl2, game1, linked(game2)}, source("disk_b_only"));
   return seeds;
 }
 

@@ -16,7 +16,11 @@
 //    the blank disk's every byte outside the sector data after status 0,
 //    with this run's cuts in the programs' sectors when there are any;
 //  - the directory holds no file but the inputs and the five outputs: no
-//    temporary file is left behind.
+//    temporary file is left behind;
+//  - a host file given as a symbolic link stays one, and the file it points
+//    to keeps its bytes; GAME1 or GAME2 as a link is never read back (a run
+//    without Disk B cannot end with status 0) nor written through (a cut
+//    for it fails, so the run cannot end with status 0).
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +75,7 @@ const Bytes kGame2Header = {0x00, 0xA0, 0x00, 0xC8};
 void Require(bool holds, const char* what) { ::Require(holds, "whole_run_fuzzer", what); }
 
 struct Cuts {
+  bool diskB = false;
   std::optional<Bytes> game1, game2;
 };
 
@@ -86,6 +91,7 @@ Cuts ExpectedCuts(const char* path) {
     source.SetSectorRange(1, 5);
     uint8_t marker = 0;
     if (source.ReadSector(79, 39, 1, 5, 3, &marker, 1) != 1 || marker != 1) continue;
+    cuts.diskB = true;
     Bytes game1(kGame1Bytes), game2(kGame2Bytes);
     if (source.ReadSectors(70, 35, 0, 3, 3, game1.data(), kGame1Bytes) == kGame1Bytes)
       cuts.game1 = game1;
@@ -126,12 +132,22 @@ Bytes WithHeader(const Bytes& header, const Bytes& program) {
 }
 
 // A cut file holds the cut when there is one, and otherwise what it held
-// before the run (or is still missing).
+// before the run (or is still missing). A link there is never written
+// through: the file it points to keeps its bytes.
 void CheckCutFile(const char* name, const std::optional<Bytes>& cut, const HostFile& before,
                   const char* what) {
   std::optional<Bytes> expected = cut;
-  if (!cut && before.present) expected = before.bytes;
+  if ((!cut || before.link) && before.present) expected = before.bytes;
   Require(fixture::ReadFile(name) == expected, what);
+}
+
+std::string LinkTarget(const char* name) {
+  return std::string(whole_run_input::kLinkTargetPrefix) + name;
+}
+
+bool IsLink(const char* name) {
+  std::error_code error;
+  return std::filesystem::is_symlink(name, error);
 }
 
 // The blank disk as the test fixture lays it out from its description,
@@ -205,11 +221,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InScratchDirectory scratch;
   if (!scratch.Entered() || WriteScratchFile(kSourceFile, source.data(), source.size()) == nullptr)
     return 0;
+  std::set<std::string> inputNames = {kSourceFile, kIplFile, kIpl2File, kGame1File, kGame1BinFile,
+                                      kGame2File, kGame2BinFile, kNewImageFile};
   for (int f = 0; f < whole_run_input::kHostFileCount; ++f) {
     const HostFile& file = input.files[f];
-    if (file.present && WriteScratchFile(whole_run_input::kHostFileNames[f], file.bytes.data(),
-                                         file.bytes.size()) == nullptr)
-      return 0;
+    const char* name = whole_run_input::kHostFileNames[f];
+    if (!file.present) continue;
+    const std::string target = file.link ? LinkTarget(name) : std::string(name);
+    if (WriteScratchFile(target.c_str(), file.bytes.data(), file.bytes.size()) == nullptr) return 0;
+    if (!file.link) continue;
+    std::error_code error;
+    std::filesystem::create_symlink(target, name, error);
+    if (error) return 0;
+    inputNames.insert(target);
   }
   if (WriteScratchFile(kNewImageFile, kEarlierNewImage.data(), kEarlierNewImage.size()) == nullptr)
     return 0;
@@ -225,8 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SilencedStreams silenced;
     status = RunQdf4game(2, argv);
     // Taken before the process end's cleanup, which would remove a leftover.
-    leftOver = UnknownFiles({kSourceFile, kIplFile, kIpl2File, kGame1File, kGame1BinFile,
-                             kGame2File, kGame2BinFile, kNewImageFile});
+    leftOver = UnknownFiles(inputNames);
     // What the process end would do.
     RestoreProcessStartState();
   }
@@ -261,6 +284,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cuts.game2) {
     Require(ComesFromSectors(source, *cuts.game2, kGame2Pieces),
             "GAME2 holds bytes that are not its source sectors' data");
+  }
+  for (int f = 0; f < whole_run_input::kHostFileCount; ++f) {
+    const HostFile& file = input.files[f];
+    const char* name = whole_run_input::kHostFileNames[f];
+    if (!file.link) continue;
+    Require(IsLink(name), "a symbolic link given as a host file was replaced");
+    Require(fixture::ReadFile(LinkTarget(name).c_str()) == file.bytes,
+            "the file that a symbolic link points to was changed");
+  }
+  const bool programLinked = input.files[whole_run_input::kGame1Index].link ||
+                             input.files[whole_run_input::kGame2Index].link;
+  // Read back without a Disk B, or cut for with one: either way the link
+  // fails that program.
+  if (programLinked && status != kStatusNoSource) {
+    Require(status != kStatusOk, "a program given as a symbolic link went onto the disk");
   }
   const HostFile none;
   CheckCutFile(kGame1File, cuts.game1, input.files[whole_run_input::kGame1Index],

@@ -9,7 +9,9 @@
 //                  many as there are; 0 makes an empty file);
 //   mode % 3 == 2: the file holds `length` bytes, at most kMaxGeneratedLength,
 //                  of a pattern that the fill byte starts, so that a few
-//                  input bytes make a file larger than its workBuf region.
+//                  input bytes make a file larger than its workBuf region;
+// and with the bit kAsLink set, a file that is there stands at its name as a
+// symbolic link to a file of those bytes (kLinkTargetPrefix and the name).
 #ifndef FUZZ_WHOLE_RUN_INPUT_H
 #define FUZZ_WHOLE_RUN_INPUT_H
 
@@ -34,9 +36,12 @@ constexpr size_t kHeadSize = kHostFileCount * kEntrySize;
 constexpr uint32_t kMaxGeneratedLength = 512 * 1024;
 
 enum Mode : uint8_t { kAbsent = 0, kLiteral = 1, kGenerated = 2 };
+constexpr uint8_t kAsLink = 0x80;
+constexpr char kLinkTargetPrefix[] = "LINKED-";
 
 struct HostFile {
   bool present = false;
+  bool link = false;
   Bytes bytes;
 };
 
@@ -84,6 +89,7 @@ inline Input Decode(const uint8_t* data, size_t size) {
       default:
         break;
     }
+    file.link = file.present && (entry[0] & kAsLink) != 0;
   }
   input.source = data + position;
   input.sourceSize = size - position;
