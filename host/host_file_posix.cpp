@@ -139,16 +139,23 @@ FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {
   return stream;
 }
 
-bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNumber) {
-  earlier = EarlierHostFile{};
+namespace {
+
+// The kinds of answer of one look at what stands at an output's name.
+enum class Look { kReplaceable, kRefused, kChanged };
+
+// One look: lstat, the checks, and for a regular file of one link the open
+// that tries the permission; kChanged when the file opened is not the one
+// looked at, as when another run renames its file there in between.
+Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) {
   struct stat named;
   if (lstat(path, &named) != 0) {
     errorNumber = errno;
-    return errno == ENOENT;
+    return errno == ENOENT ? Look::kReplaceable : Look::kRefused;
   }
   if (!IsRegularWithOneLink(named)) {
     errorNumber = S_ISREG(named.st_mode) ? EMLINK : EINVAL;
-    return false;
+    return Look::kRefused;
   }
   // In a sticky directory a rename may not replace another user's file
   // unless the directory is this user's (or the user may do anything), so
@@ -161,22 +168,27 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
                      (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user;
   if (onlyInPlace && named.st_uid != holder.st_uid) {
     errorNumber = EACCES;
-    return false;
+    return Look::kRefused;
   }
   // Opening for writing is the one test of "may write" that holds for every
   // user and file system; nothing is truncated.
   int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     errorNumber = errno;
-    return false;
+    // Gone since the look: the name is free again.
+    return errno == ENOENT ? Look::kChanged : Look::kRefused;
   }
   struct stat status;
-  bool same = fstat(fd, &status) == 0 && status.st_dev == named.st_dev &&
-              status.st_ino == named.st_ino && IsRegularWithOneLink(status);
+  bool known = fstat(fd, &status) == 0;
   close(fd);
-  if (!same) {
+  if (!known || status.st_dev != named.st_dev || status.st_ino != named.st_ino) {
     errorNumber = EINVAL;
-    return false;
+    return Look::kChanged;
+  }
+  // The same file, given another link in between.
+  if (!IsRegularWithOneLink(status)) {
+    errorNumber = EMLINK;
+    return Look::kRefused;
   }
   // Only the permission bits: a set-user-ID bit on another user's file must
   // not pass to a file of the user running the tool.
@@ -184,7 +196,27 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   earlier.owner = static_cast<int64_t>(status.st_uid);
   earlier.group = static_cast<int64_t>(status.st_gid);
   earlier.onlyInPlace = onlyInPlace;
-  return true;
+  return Look::kReplaceable;
+}
+
+// Looks again, a few times, when the name changes under a look.
+constexpr int kLooks = 8;
+
+}  // namespace
+
+bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNumber) {
+  for (int look = 0; look < kLooks; ++look) {
+    earlier = EarlierHostFile{};
+    switch (LookAtOutput(path, earlier, errorNumber)) {
+      case Look::kReplaceable:
+        return true;
+      case Look::kRefused:
+        return false;
+      case Look::kChanged:
+        break;
+    }
+  }
+  return false;
 }
 
 uint64_t ClockTicks() {

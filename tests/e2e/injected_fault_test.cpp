@@ -48,7 +48,11 @@ class InjectedFaultTest : public ToolTest {
     argv.insert(argv.end(), strace.begin(), strace.end());
     argv.push_back(ToolPath());
     argv.push_back(set);
-    return RunProgram(kStrace, argv, work, options);
+    // LeakSanitizer cannot work under ptrace, and would end a sanitizer
+    // build's run with a status of its own.
+    RunOptions traced = options;
+    traced.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return RunProgram(kStrace, argv, work, traced);
   }
 
   // The names that are no input and no output: temporary files left.

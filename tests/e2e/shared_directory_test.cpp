@@ -237,10 +237,13 @@ TEST_F(SharedDirectoryTest, ADeviceAtAnOutputNameIsNeverOpened) {
     ASSERT_EQ(mknod(PathOf(name).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
     const std::string trace = base / "trace";
     Put("SOURCE.D88", fixture::BuildFile({SourceDisk(16, 1)}));
+    // LeakSanitizer cannot work under ptrace.
+    RunOptions traced;
+    traced.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     ToolRun run = RunProgram(strace,
                              {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,creat",
                               ToolPath(), "SOURCE.D88"},
-                             work);
+                             work, traced);
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.status, std::string(name) == "GAME1" ? 3 : 2);
     EXPECT_NE(run.err.find(kCannotOpen), std::string::npos);
