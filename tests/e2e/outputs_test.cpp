@@ -3,12 +3,10 @@
 // stream that the tool was started without, and never over the set itself,
 // however the set is reached.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tool_test.h"
@@ -357,30 +355,15 @@ TEST_F(OutputsTest, TheSetAsACopyWithItsTimeIsRefused) {
 // tool run in alias/ on the set's path in real/. Without the check by size,
 // time and start, the set would be replaced by the new disk.
 TEST_F(OutputsTest, TheSetSeenThroughAFuseViewIsRefused) {
-  if (TargetIsWindows()) GTEST_SKIP() << "a FUSE view of a directory is a Linux host's";
-  if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used here";
-  if (std::system("command -v bindfs > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "bindfs is not installed";
-  }
   const std::string real = base / "real", alias = base / "alias";
   std::filesystem::create_directory(real);
-  std::filesystem::create_directory(alias);
   const Bytes source = fixture::BuildFile({SourceDisk(1, 1)});
   ASSERT_TRUE(fixture::WriteFile(real + "/QDF4GAME.D88", source));
   for (const char* loader : {"IPL.BIN", "IPL2.BIN"}) {
     std::filesystem::copy_file(PathOf(loader), real + "/" + loader);
   }
-  std::string mountCommand = "bindfs --no-allow-other '" + real + "' '" + alias + "' 2>&1";
-  if (std::system(mountCommand.c_str()) != 0) {
-    GTEST_SKIP() << "bindfs cannot mount here (no FUSE in this container?)";
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() {
-      std::string command = "fusermount -u '" + path + "' 2>/dev/null || umount '" + path + "'";
-      if (std::system(command.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
-    }
-  } unmount{alias};
+  FuseView view(real, alias);
+  if (!view.Unavailable().empty()) GTEST_SKIP() << view.Unavailable();
   struct stat inReal, inAlias;
   ASSERT_EQ(stat((real + "/QDF4GAME.D88").c_str(), &inReal), 0);
   ASSERT_EQ(stat((alias + "/QDF4GAME.D88").c_str(), &inAlias), 0);

@@ -4,7 +4,6 @@
 // at a name it writes, a file system that refuses a change of mode. Whatever
 // stands there, the disk holds this run's programs or none, and no output
 // is written into a file that is not the run's own.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -12,7 +11,6 @@
 
 #include <csignal>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -268,14 +266,8 @@ TEST_F(SharedDirectoryTest, ADeviceAtAnOutputNameIsNeverOpened) {
 // kept whole, never written in place. A later run whose writes fail (past a
 // file-size limit) leaves every earlier file as it was.
 TEST_F(SharedDirectoryTest, AFileSystemThatRefusesChmodKeepsTheRename) {
-  if (TargetIsWindows()) GTEST_SKIP() << "a FUSE view of a directory is a Linux host's";
-  if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "/dev/fuse cannot be used here";
-  if (std::system("command -v bindfs > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "bindfs is not installed (Debian package bindfs)";
-  }
   const std::string real = base / "real", view = base / "view";
   std::filesystem::create_directory(real);
-  std::filesystem::create_directory(view);
   for (const char* loader : {"IPL.BIN", "IPL2.BIN"}) {
     std::filesystem::copy_file(PathOf(loader), real + "/" + loader);
   }
@@ -286,18 +278,8 @@ TEST_F(SharedDirectoryTest, AFileSystemThatRefusesChmodKeepsTheRename) {
     ASSERT_TRUE(fixture::WriteFile(real + "/" + name, Text(std::string("an earlier ") + name)));
     ASSERT_EQ(chmod((real + "/" + name).c_str(), 0640), 0);
   }
-  std::string mount =
-      "bindfs --no-allow-other --chmod-deny --chown-deny '" + real + "' '" + view + "' 2>&1";
-  if (std::system(mount.c_str()) != 0) {
-    GTEST_SKIP() << "bindfs cannot mount here (no FUSE in this container?)";
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() {
-      std::string command = "fusermount -u '" + path + "' 2>/dev/null || umount '" + path + "'";
-      if (std::system(command.c_str()) != 0) umount2(path.c_str(), MNT_DETACH);
-    }
-  } unmount{view};
+  FuseView refusing(real, view, "--chmod-deny --chown-deny");
+  if (!refusing.Unavailable().empty()) GTEST_SKIP() << refusing.Unavailable();
   ASSERT_NE(chmod((view + "/GAME1").c_str(), 0600), 0) << "the view allows chmod";
 
   RunOptions limited;

@@ -1,8 +1,10 @@
 #include "tool_test.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
@@ -79,6 +81,30 @@ std::vector<Bytes> ToolTest::ReferenceOutputs(const Bytes& source) {
     outputs.push_back(fixture::ReadFile(reference + "/" + name).value_or(Bytes{}));
   }
   return outputs;
+}
+
+FuseView::FuseView(const std::string& real, const std::string& viewPath, const std::string& options)
+    : view(viewPath) {
+  if (TargetIsWindows()) {
+    unavailable = "a FUSE view of a directory is a Linux host's";
+  } else if (access("/dev/fuse", R_OK | W_OK) != 0) {
+    unavailable = "/dev/fuse cannot be used here";
+  } else if (std::system("command -v bindfs > /dev/null 2>&1") != 0) {
+    unavailable = "bindfs is not installed (Debian package bindfs)";
+  } else {
+    std::filesystem::create_directories(view);
+    std::string mount =
+        "bindfs --no-allow-other " + options + " '" + real + "' '" + view + "' 2>&1";
+    if (std::system(mount.c_str()) != 0) {
+      unavailable = "bindfs cannot mount here (no FUSE in this container?)";
+    }
+  }
+}
+
+FuseView::~FuseView() {
+  if (!unavailable.empty()) return;
+  std::string command = "fusermount -u '" + view + "' 2>/dev/null || umount '" + view + "'";
+  if (std::system(command.c_str()) != 0) umount2(view.c_str(), MNT_DETACH);
 }
 
 CutFiles ExpectedCuts(const fixture::DiskImage& diskB) {

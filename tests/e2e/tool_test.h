@@ -59,6 +59,23 @@ class ToolTest : public ::testing::Test {
 inline const char* const kOutputNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN",
                                            "QDF4GAME.D88"};
 
+// A FUSE view of the directory real at view (bindfs, with its options),
+// unmounted again when it goes. Why it cannot be had here, when it cannot,
+// is for a test to skip with.
+class FuseView {
+ public:
+  FuseView(const std::string& real, const std::string& view, const std::string& options = "");
+  ~FuseView();
+  FuseView(const FuseView&) = delete;
+  FuseView& operator=(const FuseView&) = delete;
+  // Empty when the view stands.
+  const std::string& Unavailable() const { return unavailable; }
+
+ private:
+  std::string view;
+  std::string unavailable;
+};
+
 // The blank image as the format describes it, laid out by the fixture builder.
 using fixture::BlankNewDisk;
 
