@@ -255,6 +255,9 @@ async function makeDisk() {
 // reason and next-step lines that only a person gets), those are used, each
 // line put together from its calls; otherwise the streams' Shift_JIS bytes
 // are decoded, as a pipe would show them.
+// The tool's line for a file it cannot find, as its Japanese original reads.
+const kNotFoundLine = /^(.+) ファイルが見つかりません\.$/;
+
 function messageLines(result) {
   const lines = [];
   if (result.messages && result.messages.length > 0) {
@@ -335,7 +338,11 @@ function outcome(result, files, setName) {
             next: `Download ${kNewDisk}, open it in the emulator's first drive and reset the machine: it boots the bonus game.`};
   }
   if (result.status === 3) {
-    const missing = [...new Set(result.failedOpens.filter((name) => name !== setName))];
+    // The files the tool said it could not find, by its own line for each.
+    const missing = [...new Set(messageLines(result)
+        .map((line) => line.stream === 'stderr' && kNotFoundLine.exec(line.original))
+        .filter((found) => found && found[1] !== setName)
+        .map((found) => found[1]))];
     const empty = [...new Set(result.readOpens.filter((name) => name !== setName &&
         files.some((file) => file.name === name && file.bytes.length === 0)))];
     const programs = missing.filter((name) => name === 'GAME1' || name === 'GAME2');

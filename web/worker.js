@@ -3,11 +3,10 @@
 // Emscripten runtime (which defines createQdf4game) followed by this script,
 // as one Blob, so that the page stays one file.
 //   in:  {module, files: [{name, bytes}], setName}
-//   out: {status, failure, output, messages, written, failedOpens, readOpens, mainStart, mainTime}
+//   out: {status, failure, output, messages, written, readOpens, mainStart, mainTime}
 'use strict';
 
 const kWorkDir = '/work';
-const kNoSuchFile = 44;     // ENOENT as the runtime's file system numbers it
 const kAccessModeMask = 3;  // O_ACCMODE; reading only is 0
 
 // One run, as one process: a new instance (so workBuf and every other global
@@ -52,21 +51,16 @@ async function runTool(module, files, setName) {
   }
   fs.chdir(kWorkDir);
 
-  // Which files the tool looked for and did not find, and which it read:
-  // what the page needs to say what to give next, seen rather than guessed.
-  const failedOpens = [];
+  // Which files the tool read: what the page needs to tell an empty file
+  // from a missing one, seen rather than guessed. (A missing one the tool
+  // names itself; it looks at a name before it opens anything there.)
   const readOpens = [];
   const open = fs.open;
   fs.open = function(path, flags, ...rest) {
     const reading = typeof flags === 'number' && (flags & kAccessModeMask) === 0;
-    try {
-      const stream = open.call(this, path, flags, ...rest);
-      if (reading) readOpens.push(String(path));
-      return stream;
-    } catch (error) {
-      if (reading && error && error.errno === kNoSuchFile) failedOpens.push(String(path));
-      throw error;
-    }
+    const stream = open.call(this, path, flags, ...rest);
+    if (reading) readOpens.push(String(path));
+    return stream;
   };
 
   let status = null;
@@ -91,7 +85,7 @@ async function runTool(module, files, setName) {
   const inFolder = (path) => (path.startsWith(`${kWorkDir}/`) ? path.slice(kWorkDir.length + 1) : path);
   return {
     status, failure, output, messages, written,
-    failedOpens: failedOpens.map(inFolder), readOpens: readOpens.map(inFolder),
+    readOpens: readOpens.map(inFolder),
     mainStart: performance.timeOrigin + mainStart, mainTime,
   };
 }
