@@ -59,7 +59,8 @@ bool TemporaryNameFor(const char* path, uint64_t processId, char (&name)[kTempor
 bool SameStart(FILE* stream, const char* path) {
   uint8_t open[kIdentityBytes], named[kIdentityBytes];
   size_t openLength = ReadStart(stream, open);
-  FILE* other = OpenHostFileForReading(path);
+  int error = 0;
+  FILE* other = OpenHostFileToLoad(path, LoadLinks::kNever, error);
   if (other == nullptr) return false;
   size_t namedLength = std::fread(named, 1, kIdentityBytes, other);
   std::fclose(other);

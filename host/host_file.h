@@ -44,6 +44,10 @@ FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
 // EPERM), and no room (ENOSPC, and EDQUOT where the system has quotas).
 bool MeansDenied(int errorNumber);
 bool MeansNoRoom(int errorNumber);
+// A file that another program holds open, so that it cannot be replaced now
+// (ReplaceHostFile on Windows); never on POSIX systems, where EBUSY means a
+// mount point.
+bool MeansHeldByAnotherProgram(int errorNumber);
 
 // Creates or truncates a file for writing ("wb"; "w+b", for reading too, with
 // forUpdate), in place. A symbolic link standing at the name is never
@@ -55,6 +59,8 @@ FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber);
 
 // What a new file takes over from the earlier file of its name.
 struct EarlierHostFile {
+  // A file stands at the name.
+  bool present = false;
   // The permission bits; -1 where there is no file (and on Windows).
   int permissions = -1;
   // Owner and group, kept where the system lets this process keep them; -1
@@ -108,6 +114,7 @@ bool RemoveHostFile(const char* path);
 
 // Closes a stream written in place and leaves its file empty: after a failed
 // write no part of a program stays where a later run would take it whole.
+// Bytes still buffered are written out first, so that none lands after.
 void CloseHostFileEmpty(FILE* stream);
 
 // A second stream on the same open file (reading and writing), or null: its

@@ -12,6 +12,7 @@
 #include "host_file_shared.h"
 #include "host_interrupt.h"
 #include "host_temporary_files.h"
+#include "host_trusted_links.h"
 
 namespace {
 
@@ -75,47 +76,43 @@ bool DirectoryOwner(const char* path, struct stat& holder) {
   return stat(directory, &holder) == 0;
 }
 
-// A link that a run as root may follow: its own, or one of the directory's
-// owner, who could put any file at the name anyway.
-bool RootMayFollow(const char* path, const struct stat& link) {
-  if (geteuid() != 0 || link.st_uid == 0) return true;
-  struct stat holder;
-  return DirectoryOwner(path, holder) && holder.st_uid == link.st_uid;
+// The file at path itself, or through links: looked at, then opened, and
+// the file opened the one looked at; -1 with errorNumber otherwise.
+int OpenLookedAt(const char* path, bool followLinks, struct stat& opened, int& errorNumber) {
+  struct stat named;
+  if ((followLinks ? stat(path, &named) : lstat(path, &named)) != 0) {
+    errorNumber = errno;
+    return -1;
+  }
+  if (!S_ISREG(named.st_mode)) {
+    errorNumber = S_ISLNK(named.st_mode) ? ELOOP : S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    errorNumber = errno;
+    return -1;
+  }
+  // Something else may have come to stand at the name since it was looked at.
+  if (fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    errorNumber = EINVAL;
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
 FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
-  struct stat named;
-  if (lstat(path, &named) != 0) {
-    errorNumber = errno;
-    return nullptr;
-  }
-  if (S_ISLNK(named.st_mode)) {
-    if (links == LoadLinks::kNever || !RootMayFollow(path, named)) {
-      errorNumber = ELOOP;
-      return nullptr;
-    }
-    if (stat(path, &named) != 0) {
-      errorNumber = errno;
-      return nullptr;
-    }
-  }
-  if (!S_ISREG(named.st_mode)) {
-    errorNumber = S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
-  }
-  int fd =
-      open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == LoadLinks::kNever ? O_NOFOLLOW : 0));
-  if (fd < 0) {
-    errorNumber = errno;
-    return nullptr;
-  }
-  // Something else may have come to stand at the name since it was looked at.
   struct stat opened;
+  // Root alone could be led to a file that its user may not read.
+  int fd = links == LoadLinks::kNever ? OpenLookedAt(path, false, opened, errorNumber)
+           : geteuid() == 0           ? OpenThroughTrustedLinks(path, opened, errorNumber)
+                                      : OpenLookedAt(path, true, opened, errorNumber);
+  if (fd < 0) return nullptr;
   FILE* stream = nullptr;
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
-      opened.st_ino == named.st_ino && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+  if (S_ISREG(opened.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
     stream = fdopen(fd, "rb");
   }
   if (stream == nullptr) {
@@ -192,6 +189,7 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
   }
   // Only the permission bits: a set-user-ID bit on another user's file must
   // not pass to a file of the user running the tool.
+  earlier.present = true;
   earlier.permissions = static_cast<int>(status.st_mode & 0777);
   earlier.owner = static_cast<int64_t>(status.st_uid);
   earlier.group = static_cast<int64_t>(status.st_gid);
@@ -302,16 +300,12 @@ FILE* DuplicateHostStream(FILE* stream) {
 }
 
 void CloseHostFileEmpty(FILE* stream) {
-  // The descriptor outlives the stream, so that bytes still buffered are
-  // written out by the close before the file is emptied, not after.
-  int fd = dup(fileno(stream));
+  // Nothing more can be done for a file that cannot even be emptied.
+  if (std::fflush(stream) != 0 || ftruncate(fileno(stream), 0) != 0) std::clearerr(stream);
   std::fclose(stream);
-  if (fd < 0) return;
-  if (ftruncate(fd, 0) != 0) {
-    // Nothing more can be done for a file that cannot even be emptied.
-  }
-  close(fd);
 }
+
+bool MeansHeldByAnotherProgram(int) { return false; }
 
 namespace {
 
@@ -325,8 +319,10 @@ bool IsSameHostFile(FILE* stream, const char* path) {
   struct stat open, named;
   if (fstat(fileno(stream), &open) != 0 || stat(path, &named) != 0) return false;
   if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return true;
-  return S_ISREG(open.st_mode) && S_ISREG(named.st_mode) && open.st_size == named.st_size &&
-         SameTime(open, named) && SameStart(stream, path);
+  // Only a regular file at the name itself is read to compare: a link there
+  // is never written through, and what it leads to is not opened.
+  return lstat(path, &named) == 0 && S_ISREG(open.st_mode) && S_ISREG(named.st_mode) &&
+         open.st_size == named.st_size && SameTime(open, named) && SameStart(stream, path);
 }
 
 bool SeekHostFile(FILE* stream, int64_t offset, int whence) {

@@ -193,6 +193,7 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   bool replaceable =
       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && info.nNumberOfLinks == 1;
   if (!replaceable) errorNumber = EMLINK;
+  earlier.present = replaceable;
   return replaceable;
 }
 
@@ -291,12 +292,12 @@ bool RemoveHostFile(const char* path) {
 }
 
 void CloseHostFileEmpty(FILE* stream) {
-  int fd = _dup(_fileno(stream));
+  std::fflush(stream);
+  _chsize_s(_fileno(stream), 0);
   std::fclose(stream);
-  if (fd < 0) return;
-  _chsize_s(fd, 0);
-  _close(fd);
 }
+
+bool MeansHeldByAnotherProgram(int errorNumber) { return errorNumber == EBUSY; }
 
 FILE* DuplicateHostStream(FILE* stream) {
   int fd = _dup(_fileno(stream));

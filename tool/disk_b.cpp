@@ -101,8 +101,7 @@ void PlaceCutFiles(ProgramCuts& cuts) {
     }
     staged.staged = false;
     bool placed = false;
-    // Made again: the cut only proved that it could be.
-    if (!staged.output.Holds() && !staged.output.Create(cut.fileName)) {
+    if (!staged.output.Create(cut.fileName)) {
       ReportOutputFailed(kMsgCannotOpen, cut.fileName, staged.output.ErrorNumber());
     } else {
       staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
@@ -139,9 +138,12 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
   }
 
   // The whole line is printed before a byte reaches the file; how it ends
-  // tells whether the file could be opened, so the opening comes first.
+  // tells whether the file can be made, so that is asked first. The file
+  // itself is made at the end of the pass, with the others: until then an
+  // earlier file, written in place or not, stays as it is, and a killed run
+  // leaves at most one temporary file.
   OutputFile& output = staged.output;
-  bool opened = output.Create(fileName);
+  bool opened = output.CanCreate(fileName);
   PrintMessage(stdout, kMsgCutting, fileName, static_cast<unsigned>(loadAdr),
                static_cast<unsigned>(execAdr));
   PrintMessage(stdout, opened && withHeader ? kMsgWithBsaveHeader : kMsgLineEnd);
@@ -150,10 +152,6 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
     return false;
   }
 
-  // The file is written at the end of the pass, together with the others;
-  // a temporary file is not kept meanwhile, so a killed run leaves at most
-  // one. Written in place, it stays open, emptied.
-  if (!output.InPlace()) output.Discard();
   int32_t headerLength = withHeader ? kBsaveHeaderLength : 0;
   std::memcpy(staged.bytes, header, static_cast<size_t>(headerLength));
   std::memcpy(staged.bytes + headerLength, workBuf, static_cast<size_t>(length));

@@ -69,7 +69,7 @@ void HintWriteFailed(const char* fileName, int error) {
     PrintHint(kHintNotPlainFile, fileName);
     return;
   }
-  if (error == EBUSY) {
+  if (MeansHeldByAnotherProgram(error)) {
     PrintHint(kHintFileInUse, fileName);
     PrintNextStep(kHintCloseOtherProgram);
     return;
@@ -164,8 +164,11 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
 
 void HintEarlierFileKept(const char* fileName) {
   if (!HintsAreShown()) return;
-  if (WhatStandsAt(fileName, nullptr) == Standing::kPlainFile)
+  // An output emptied in place after a failed write holds nothing of a set.
+  bool empty = false;
+  if (WhatStandsAt(fileName, &empty) == Standing::kPlainFile && !empty) {
     PrintHint(kHintEarlierFileKept, fileName);
+  }
 }
 
 void HintDiskWritten(const ProgramCuts& cuts) {

@@ -33,6 +33,24 @@ bool OutputFile::Create(const char* outputName, bool forUpdate) {
   return true;
 }
 
+bool OutputFile::CanCreate(const char* outputName) {
+  Discard();
+  errorNumber = 0;
+  EarlierHostFile earlier;
+  if (!CanReplaceHostFile(outputName, earlier, errorNumber)) return false;
+  if (earlier.onlyInPlace) return true;
+  char probe[kTemporaryPathRoom];
+  FILE* made = CreateTemporaryHostFile(outputName, earlier, probe, errorNumber);
+  if (made != nullptr) {
+    std::fclose(made);
+    RemoveHostFile(probe);
+    return true;
+  }
+  // Written in place, as Create would, when the directory refuses a new
+  // file but the earlier one may be written.
+  return MeansDenied(errorNumber) && earlier.present;
+}
+
 void OutputFile::NoteFailure(int reason) {
   if (!failed) errorNumber = reason != 0 ? reason : EIO;
   failed = true;
@@ -51,7 +69,10 @@ FILE* OutputFile::HandOver() {
   if (InPlace() && stream != nullptr) {
     keeper = DuplicateHostStream(stream);
     // Without a second stream a failed fill could not empty the file.
-    if (keeper == nullptr) NoteFailure(errno);
+    if (keeper == nullptr) {
+      NoteFailure(errno);
+      return nullptr;
+    }
   }
   FILE* handed = stream;
   stream = nullptr;

@@ -33,6 +33,10 @@ class OutputFile {
   // earlier file may, the output is written in place, as it must be: it is
   // then emptied here.
   bool Create(const char* name, bool forUpdate = false);
+  // True when Create would succeed now, and nothing is changed: a
+  // temporary file is made and removed again, an output that can only be
+  // written in place is left as it is. The reason of a false is kept.
+  bool CanCreate(const char* name);
   FILE* Stream() const { return stream; }
   // Writes bytes; a failure is kept for Flush and Commit, with its reason.
   void Write(const void* bytes, size_t count);
@@ -40,15 +44,14 @@ class OutputFile {
   bool Flush();
   // Hands the stream to an owner that closes it itself (theImage fills the
   // new disk through it); Commit and Discard then only rename, remove or
-  // empty.
+  // empty. Null, the stream kept, where an output written in place could
+  // not be emptied again after a failed fill.
   FILE* HandOver();
   // Closes the stream, if still held, and puts the file under its name.
   // False when a write, the close or the rename failed: the temporary file
   // is then removed and the earlier file is still there (written in place,
   // the file is left empty, so that no part of it passes for the whole).
   bool Commit();
-  // True while a file is held: made and not yet committed or discarded.
-  bool Holds() const { return name != nullptr; }
   // True when the file held is the output itself, written in place.
   bool InPlace() const { return name != nullptr && temporaryName[0] == '\0'; }
   // Closes the stream, if still held, and removes the temporary file; the

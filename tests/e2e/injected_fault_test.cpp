@@ -214,24 +214,38 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
   OpenWorkDirTo(false);
   RunOptions asNobody;
   asNobody.unprivileged = true;
+  // Each kind of fault, as strace's filters for the nth call.
   struct Injection {
     const char* what;
-    bool kill;
+    std::vector<std::string> (*strace)(int nth, const std::string& set);
   };
-  for (const Injection injection : {Injection{"KILL", true}, Injection{"EIO", false}}) {
+  const Injection injections[] = {
+      {"a kill at a write",
+       [](int nth, const std::string&) -> std::vector<std::string> {
+         return {"-e", "trace=write", "-e", "inject=write:signal=KILL:when=" + std::to_string(nth)};
+       }},
+      {"a write that fails",
+       [](int nth, const std::string&) -> std::vector<std::string> {
+         return {"-e", "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(nth)};
+       }},
+      // In the middle of the pass: the earlier programs must all stay.
+      {"reads of the set that fail",
+       [](int nth, const std::string& set) -> std::vector<std::string> {
+         return {"-P",         set,  "-e",
+                 "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(nth) + "+"};
+       }},
+  };
+  for (const Injection& injection : injections) {
     int stopped = 0;
     for (int nth = 1; nth <= 100; ++nth) {
-      SCOPED_TRACE(std::string(injection.what) + " at write " + std::to_string(nth));
+      SCOPED_TRACE(std::string(injection.what) + ", call " + std::to_string(nth));
       ASSERT_EQ(chmod(work.c_str(), 0755), 0);
       PutEarlierOutputs();
       for (const char* name : kOutputNames) {
         ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
       }
       ASSERT_EQ(chmod(work.c_str(), 0555), 0);
-      std::string inject =
-          injection.kill ? "inject=write:signal=KILL:when=" : "inject=write:error=EIO:when=";
-      ToolRun run =
-          RunInjected({"-e", "trace=write", "-e", inject + std::to_string(nth)}, "B.D88", asNobody);
+      ToolRun run = RunInjected(injection.strace(nth, PathOf("B.D88")), "B.D88", asNobody);
       if (!run.exited || run.status != 0) ++stopped;
       // The disk is filled where it stands: a kill can leave it part-filled,
       // but no later run reads it.
@@ -239,6 +253,9 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
         Bytes now = Get(kOutputNames[i]).value_or(Text("missing"));
         EXPECT_TRUE(now.empty() || now == fromA[i] || now == fromB[i])
             << kOutputNames[i] << " holds part of a file";
+        if (run.exited && run.status == 1) {
+          EXPECT_TRUE(SameBytes(now, fromA[i])) << kOutputNames[i] << " was not kept";
+        }
       }
       if (run.exited && run.status == 2) {
         EXPECT_EQ(Get("QDF4GAME.D88").value_or(Text("missing")), Bytes{})
@@ -258,6 +275,27 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
     EXPECT_GT(stopped, 5) << injection.what << ": too few runs were stopped";
   }
   ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+}
+
+// Written in place, the new disk is filled only while a second descriptor
+// can empty it again: without one (no descriptor left), the run ends before
+// the fill, with the disk empty rather than part-filled.
+TEST_F(InjectedFaultTest, InPlaceNoFillWithoutTheMeansToUndoIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the outputs to another user";
+  OpenWorkDirTo(false);
+  PutEarlierOutputs();
+  for (const char* name : kOutputNames) {
+    ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(work.c_str(), 0555), 0);
+  RunOptions asNobody;
+  asNobody.unprivileged = true;
+  ToolRun run =
+      RunInjected({"-e", "trace=dup,dup2,dup3,fcntl", "-e", "inject=dup,dup2,dup3:error=EMFILE"},
+                  "B.D88", asNobody);
+  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(Get("QDF4GAME.D88").value_or(Text("missing")), Bytes{});
 }
 
 // SIGINT (Ctrl-C), SIGTERM and SIGHUP (a closed terminal) at any write: the

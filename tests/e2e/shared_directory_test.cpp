@@ -183,35 +183,75 @@ TEST_F(SharedDirectoryTest, LinksAtGame1AndGame2AreNotReadBack) {
 }
 
 // The loader files may be links (users share a loader), but a run as root
-// follows only its own links and those of the directory's owner, as Linux's
-// protected_symlinks does in /tmp.
+// follows only its own links and those of the owner of the directory that
+// holds the link, as Linux's protected_symlinks does in /tmp: at the name,
+// at every further link of the chain, and at a link inside the path.
 TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
   if (TargetIsWindows()) GTEST_SKIP() << "Windows has no root and no owners of links";
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
   const std::string loaders = base / "loaders";
   std::filesystem::create_directory(loaders);
   ASSERT_TRUE(fixture::WriteFile(loaders + "/IPL.BIN", fixture::Pattern(501, 0, 0, 256)));
-  std::filesystem::remove(PathOf("IPL.BIN"));
-  std::filesystem::create_symlink(loaders + "/IPL.BIN", PathOf("IPL.BIN"));
   OpenWorkDirTo(false);
-  ASSERT_EQ(chmod(loaders.c_str(), 0755), 0);
   const Bytes source = fixture::BuildFile({SourceDisk(15, 1)});
+  // A link and its owner: "NAME -> TARGET" made in work/ or, for names that
+  // begin "loaders/", in loaders/.
+  struct Link {
+    const char* name;
+    std::string target;
+    unsigned owner;
+  };
   struct Case {
     const char* what;
-    unsigned linkOwner, directoryOwner;
+    std::vector<Link> links;
+    unsigned workOwner, loadersOwner;
     bool unprivileged;
     bool followed;
   };
+  const std::string real = loaders + "/IPL.BIN";
   const Case cases[] = {
-      {"root's own link", 0, 0, false, true},
-      {"another user's link in root's directory", kNobody, 0, false, false},
-      {"the directory owner's link", kNobody, kNobody, false, true},
-      {"root's link, run by another user", 0, kNobody, true, true},
+      {"root's own link", {{"IPL.BIN", real, 0}}, 0, 0, false, true},
+      {"another user's link in root's directory", {{"IPL.BIN", real, kNobody}}, 0, 0, false, false},
+      {"the directory owner's link", {{"IPL.BIN", real, kNobody}}, kNobody, 0, false, true},
+      {"root's link, run by another user", {{"IPL.BIN", real, 0}}, kNobody, 0, true, true},
+      {"root's link to another user's link",
+       {{"IPL.BIN", loaders + "/hop", 0}, {"loaders/hop", real, kNobody}},
+       0,
+       0,
+       false,
+       false},
+      {"root's link to the link of its directory's owner",
+       {{"IPL.BIN", loaders + "/hop", 0}, {"loaders/hop", real, kNobody}},
+       0,
+       kNobody,
+       false,
+       true},
+      {"root's link through another user's link to a directory",
+       {{"IPL.BIN", "sub/IPL.BIN", 0}, {"sub", loaders, kNobody}},
+       0,
+       0,
+       false,
+       false},
+      {"root's relative link through root's link to a directory",
+       {{"IPL.BIN", "sub/../loaders/IPL.BIN", 0}, {"sub", loaders, 0}},
+       0,
+       0,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(lchown(PathOf("IPL.BIN").c_str(), c.linkOwner, c.linkOwner), 0);
-    ASSERT_EQ(chown(work.c_str(), c.directoryOwner, c.directoryOwner), 0);
+    for (const char* stale : {"IPL.BIN", "sub"}) std::filesystem::remove(PathOf(stale));
+    std::filesystem::remove(loaders + "/hop");
+    for (const Link& link : c.links) {
+      std::string name =
+          std::string(link.name).rfind("loaders/", 0) == 0 ? base / link.name : PathOf(link.name);
+      std::filesystem::create_symlink(link.target, name);
+      ASSERT_EQ(lchown(name.c_str(), link.owner, link.owner), 0);
+    }
+    ASSERT_EQ(chown(work.c_str(), c.workOwner, c.workOwner), 0);
+    ASSERT_EQ(chown(loaders.c_str(), c.loadersOwner, c.loadersOwner), 0);
+    ASSERT_EQ(chmod(loaders.c_str(), 0755), 0);
     for (const char* name : kOutputNames) std::filesystem::remove(PathOf(name));
     RunOptions options;
     options.unprivileged = c.unprivileged;
