@@ -88,7 +88,8 @@ class InjectedFaultTest : public ToolTest {
 
   const fixture::DiskImage diskA = SourceDisk(21, 1), diskB = SourceDisk(22, 1);
   const Bytes setA = fixture::BuildFile({diskA});
-  const Bytes setB = fixture::BuildFile({diskB});
+  // Disk B first, so that reads of the set follow its cuts.
+  const Bytes setB = fixture::BuildFile({diskB, SourceDisk(24, 0)});
   std::vector<Bytes> fromA, fromB;
 };
 
