@@ -4,6 +4,7 @@
 // at a name it writes, a file system that refuses a change of mode. Whatever
 // stands there, the disk holds this run's programs or none, and no output
 // is written into a file that is not the run's own.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -262,19 +263,39 @@ TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
 }
 
 // A device at an output's name is looked at, never opened: opening a tape,
-// a serial line or a watchdog can act by itself. strace shows every open.
-TEST_F(SharedDirectoryTest, ADeviceAtAnOutputNameIsNeverOpened) {
+// a serial line or a watchdog can act by itself. Nor is a symbolic link
+// there opened, not even to compare what it leads to with the set (here a
+// copy of the set with its time, which would count as the set). strace
+// shows every open.
+TEST_F(SharedDirectoryTest, NothingButARegularFileIsOpenedAtAnOutputName) {
   if (TargetIsWindows()) GTEST_SKIP() << "device nodes are a POSIX host's";
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make a device node";
   const char* strace = "/usr/bin/strace";
   if (access(strace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
-  for (const char* name : {"GAME1", "QDF4GAME.D88"}) {
-    SCOPED_TRACE(name);
+  const Bytes source = fixture::BuildFile({SourceDisk(16, 1)});
+  struct Case {
+    const char* name;
+    bool device;  // else a link to a copy of the set
+    int status;
+  };
+  const Case cases[] = {{"GAME1", true, 3}, {"QDF4GAME.D88", true, 2}, {"GAME1", false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.device ? ": a device" : ": a link"));
     for (const char* output : kOutputNames) std::filesystem::remove(PathOf(output));
-    // The null device's numbers: harmless if it were opened after all.
-    ASSERT_EQ(mknod(PathOf(name).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    Put("SOURCE.D88", source);
+    if (c.device) {
+      // The null device's numbers: harmless if it were opened after all.
+      ASSERT_EQ(mknod(PathOf(c.name).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    } else {
+      std::filesystem::remove(PathOf("COPY"));
+      std::filesystem::copy_file(PathOf("SOURCE.D88"), PathOf("COPY"));
+      struct stat set;
+      ASSERT_EQ(stat(PathOf("SOURCE.D88").c_str(), &set), 0);
+      timespec times[2] = {set.st_atim, set.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, PathOf("COPY").c_str(), times, 0), 0);
+      std::filesystem::create_symlink("COPY", PathOf(c.name));
+    }
     const std::string trace = base / "trace";
-    Put("SOURCE.D88", fixture::BuildFile({SourceDisk(16, 1)}));
     // LeakSanitizer cannot work under ptrace.
     RunOptions traced;
     traced.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
@@ -283,20 +304,22 @@ TEST_F(SharedDirectoryTest, ADeviceAtAnOutputNameIsNeverOpened) {
                               ToolPath(), "SOURCE.D88"},
                              work, traced);
     EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.status, std::string(name) == "GAME1" ? 3 : 2);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(kCannotOpen), std::string::npos);
     std::ifstream lines(trace);
     std::string line;
     int opens = 0;
     while (std::getline(lines, line)) {
       ++opens;
-      EXPECT_EQ(line.find("\"" + std::string(name) + "\""), std::string::npos) << line;
+      EXPECT_EQ(line.find("\"" + std::string(c.name) + "\""), std::string::npos) << line;
+      EXPECT_EQ(line.find("\"COPY\""), std::string::npos) << line;
     }
     EXPECT_GT(opens, 0) << "strace recorded no open at all; the test shows nothing";
     struct stat status;
-    ASSERT_EQ(lstat(PathOf(name).c_str(), &status), 0);
-    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device node was replaced";
-    std::filesystem::remove(PathOf(name));
+    ASSERT_EQ(lstat(PathOf(c.name).c_str(), &status), 0);
+    EXPECT_TRUE(c.device ? S_ISCHR(status.st_mode) : S_ISLNK(status.st_mode))
+        << "what stood at the name was replaced";
+    std::filesystem::remove(PathOf(c.name));
   }
 }
 
