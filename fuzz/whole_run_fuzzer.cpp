@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* name = whole_run_input::kHostFileNames[f];
     if (!file.link) continue;
     Require(IsLink(name), "a symbolic link given as a host file was replaced");
-    Require(fixture::ReadFile(LinkTarget(name).c_str()) == file.bytes,
+    Require(fixture::ReadFile(LinkTarget(name)) == file.bytes,
             "the file that a symbolic link points to was changed");
   }
   const bool programLinked = input.files[whole_run_input::kGame1Index].link ||

@@ -11,6 +11,7 @@
 #include "host_file.h"
 #include "host_file_shared.h"
 #include "host_interrupt.h"
+#include "host_sticky_directory.h"
 #include "host_temporary_files.h"
 #include "host_trusted_links.h"
 
@@ -154,16 +155,11 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
     errorNumber = S_ISREG(named.st_mode) ? EMLINK : EINVAL;
     return Look::kRefused;
   }
-  // In a sticky directory a rename may not replace another user's file
-  // unless the directory is this user's (or the user may do anything), so
-  // the file could only be written in place, and its owner could change it
-  // under the run. Only the directory's owner, who may replace any file in
-  // it anyway, is trusted so.
   uid_t user = geteuid();
   struct stat holder;
-  bool onlyInPlace = user != 0 && named.st_uid != user && DirectoryOwner(path, holder) &&
-                     (holder.st_mode & S_ISVTX) != 0 && holder.st_uid != user;
-  if (onlyInPlace && named.st_uid != holder.st_uid) {
+  bool holderKnown = DirectoryOwner(path, holder);
+  bool onlyInPlace = holderKnown && OnlyInPlace(named, holder, user);
+  if (holderKnown && RefusedInStickyDirectory(named, holder, user)) {
     errorNumber = EACCES;
     return Look::kRefused;
   }
@@ -179,6 +175,11 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
   bool known = fstat(fd, &status) == 0;
   close(fd);
   if (!known || status.st_dev != named.st_dev || status.st_ino != named.st_ino) {
+    errorNumber = EINVAL;
+    return Look::kChanged;
+  }
+  // Replaced at its name in between (its one link gone): look again.
+  if (status.st_nlink == 0) {
     errorNumber = EINVAL;
     return Look::kChanged;
   }
@@ -225,6 +226,26 @@ uint64_t ClockTicks() {
 
 bool IsPathSeparator(char c) { return c == '/'; }
 
+namespace {
+
+// Gives the new file the earlier file's owner and group where this process
+// may (a run as root in a user's directory must not take the user's files),
+// otherwise at least the group, and then its permission bits (after the
+// change of owner, which clears some; the umask may also have taken bits
+// that the earlier file had). False where the system refuses either (a CIFS
+// share, a FUSE view): the file then stays as it was made, and the rename
+// still replaces the earlier file whole.
+bool KeepOwnerAndMode(int fd, const EarlierHostFile& earlier) {
+  const auto group = static_cast<gid_t>(earlier.group);
+  bool ownerKept = earlier.owner < 0 || fchown(fd, static_cast<uid_t>(earlier.owner), group) == 0 ||
+                   fchown(fd, static_cast<uid_t>(-1), group) == 0;
+  bool modeKept =
+      earlier.permissions < 0 || fchmod(fd, static_cast<mode_t>(earlier.permissions)) == 0;
+  return ownerKept && modeKept;
+}
+
+}  // namespace
+
 FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
                               char (&temporaryPath)[kTemporaryPathRoom], int& errorNumber) {
   const int permissions = earlier.permissions;
@@ -245,21 +266,7 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
       if (errno == EEXIST) continue;
       return nullptr;
     }
-    // The earlier file's owner and group where this process may give them (a
-    // run as root in a user's directory must not take the user's files);
-    // otherwise at least the group, else the file stays this user's, as any
-    // new file is.
-    if (earlier.owner >= 0 &&
-        fchown(fd, static_cast<uid_t>(earlier.owner), static_cast<gid_t>(earlier.group)) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(earlier.group)) != 0) {
-      // Kept as made: the bytes still reach the name whole.
-    }
-    // After the change of owner, which clears some bits; the umask may also
-    // have taken bits that the earlier file had. A refusal keeps the file as
-    // it was made.
-    if (permissions >= 0 && fchmod(fd, static_cast<mode_t>(permissions)) != 0) {
-      // As above.
-    }
+    KeepOwnerAndMode(fd, earlier);
     FILE* stream = fdopen(fd, "w+b");
     if (stream == nullptr) {
       errorNumber = errno;

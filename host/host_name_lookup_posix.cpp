@@ -14,6 +14,7 @@
 
 #include "host_file.h"
 #include "host_name_lookup.h"
+#include "host_sticky_directory.h"
 
 Standing WhatStandsAt(const char* path, bool* emptyFile) {
   struct stat status;
@@ -63,11 +64,9 @@ bool ExistingFileIsReadOnly(const char* name) {
 
 bool IsOtherUsersFileInStickyDirectory(const char* name) {
   struct stat file, directory;
-  uid_t user = geteuid();
   // The tool's names stand in the current directory.
-  return user != 0 && lstat(name, &file) == 0 && stat(".", &directory) == 0 &&
-         (directory.st_mode & S_ISVTX) != 0 && file.st_uid != user && directory.st_uid != user &&
-         file.st_uid != directory.st_uid;
+  return lstat(name, &file) == 0 && stat(".", &directory) == 0 &&
+         RefusedInStickyDirectory(file, directory, geteuid());
 }
 
 bool CurrentDirectory(char* out, size_t room) { return getcwd(out, room) != nullptr; }

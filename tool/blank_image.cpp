@@ -20,14 +20,13 @@ namespace {
 
 constexpr char kBlankDiskName[] = "QDF4 omake game";
 constexpr uint8_t kWriteProtected = 0x01;
-constexpr int32_t kBlankTracks = kBlankTrackCount;
 constexpr int32_t kBlankSectorsPerTrack = 16;
 constexpr int32_t kBlankSizeCode = 1;
 constexpr int32_t kBlankSectorSize = 256;
 static_assert(kBlankSectorsPerTrack * kBlankSectorSize == kBlankTrackBytes, "one track's data");
 constexpr int32_t kSectorRecordSize = kSectorHeaderSize + kBlankSectorSize;
 constexpr int32_t kTrackRecordSize = kBlankSectorsPerTrack * kSectorRecordSize;
-constexpr int32_t kBlankImageSize = kImageHeaderSize + kBlankTracks * kTrackRecordSize;
+constexpr int32_t kBlankImageSize = kImageHeaderSize + kBlankTrackCount * kTrackRecordSize;
 static_assert(kBlankImageSize == 348848, "one 2D image of 80 tracks");
 static_assert(SectorSize(kBlankSizeCode) == kBlankSectorSize, "N agrees with the data length");
 
@@ -38,7 +37,7 @@ void LayOutBlankImage(uint8_t* area) {
   PutLe32(area + kDiskSizeOffset, kBlankImageSize);
 
   int32_t position = kImageHeaderSize;
-  for (int32_t t = 0; t < kBlankTracks; ++t) {
+  for (int32_t t = 0; t < kBlankTrackCount; ++t) {
     PutLe32(area + kTrackTableOffset + kTrackEntrySize * t, static_cast<uint32_t>(position));
     for (int32_t s = 0; s < kBlankSectorsPerTrack; ++s) {
       uint8_t* header = area + position;
