@@ -221,8 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InScratchDirectory scratch;
   if (!scratch.Entered() || WriteScratchFile(kSourceFile, source.data(), source.size()) == nullptr)
     return 0;
-  std::set<std::string> inputNames = {kSourceFile, kIplFile, kIpl2File, kGame1File, kGame1BinFile,
-                                      kGame2File, kGame2BinFile, kNewImageFile};
+  std::set<std::string> inputNames = {kSourceFile,   kIplFile,   kIpl2File,     kGame1File,
+                                      kGame1BinFile, kGame2File, kGame2BinFile, kNewImageFile};
   for (int f = 0; f < whole_run_input::kHostFileCount; ++f) {
     const HostFile& file = input.files[f];
     const char* name = whole_run_input::kHostFileNames[f];
