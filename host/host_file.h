@@ -31,9 +31,9 @@ enum class LoadLinks {
 // Opens a regular file to load it ("rb"). What stands at the name is looked
 // at before anything is opened, so no device, FIFO or socket is ever opened,
 // and the file opened must be the one looked at. Null when there is no such
-// file; errorNumber is then ENOENT, ELOOP for a link that is not followed,
-// EISDIR, EINVAL for anything else that is no regular file, or the system's
-// reason.
+// file; errorNumber is then ENOENT, ELOOP for a link where none is followed,
+// EPERM for another user's link in a run as root, EISDIR, EINVAL for
+// anything else that is no regular file, or the system's reason.
 FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
 
 // Every function below that can fail on a write sets errorNumber to the

@@ -192,8 +192,15 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
   // not pass to a file of the user running the tool.
   earlier.present = true;
   earlier.permissions = static_cast<int>(status.st_mode & 0777);
-  earlier.owner = static_cast<int64_t>(status.st_uid);
-  earlier.group = static_cast<int64_t>(status.st_gid);
+  // In a sticky directory anyone may have put the file there first: root
+  // gives its new file to no owner but the directory's, or the planter would
+  // read what root wrote (a private loader, a private set's programs).
+  bool planted =
+      user == 0 && holderKnown && (holder.st_mode & S_ISVTX) != 0 && status.st_uid != holder.st_uid;
+  if (!planted) {
+    earlier.owner = static_cast<int64_t>(status.st_uid);
+    earlier.group = static_cast<int64_t>(status.st_gid);
+  }
   earlier.onlyInPlace = onlyInPlace;
   return Look::kReplaceable;
 }

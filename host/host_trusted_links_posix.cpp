@@ -1,7 +1,7 @@
 // A path walked component by component with openat, so that each link is
-// looked at (fstatat without following) before it is followed, and what was
-// looked at is what is then opened: no name can be swapped between the look
-// and the step.
+// looked at before it is followed, and what was looked at is what is then
+// read or opened: a link through a descriptor of its own (O_PATH, where the
+// system has it), the file at the end checked against what was looked at.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,18 +17,58 @@ namespace {
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
 
+// A directory to walk on from: search permission is all it needs, where the
+// system can open it so.
 int OpenDirectory(int at, const char* name) {
+#ifdef O_PATH
+  return openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+#else
   return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY);
+#endif
+}
+
+// The text of the link named in directory, whose owner was looked at in
+// status, read so that the two are the same link; its length, or -1.
+ssize_t ReadLink(int directory, const char* name, struct stat& status,
+                 char (&text)[kTemporaryPathRoom]) {
+#ifdef O_PATH
+  int link = openat(directory, name, O_PATH | O_NOFOLLOW);
+  if (link < 0) return -1;
+  ssize_t length = -1;
+  if (fstat(link, &status) == 0 && S_ISLNK(status.st_mode)) {
+    length = readlinkat(link, "", text, sizeof text - 1);
+  } else {
+    errno = EINVAL;
+  }
+  close(link);
+  return length;
+#else
+  // Looked at before and after: a link swapped in between shows another
+  // identity.
+  struct stat after;
+  if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  ssize_t length = readlinkat(directory, name, text, sizeof text - 1);
+  if (length >= 0 && (fstatat(directory, name, &after, AT_SYMLINK_NOFOLLOW) != 0 ||
+                      after.st_dev != status.st_dev || after.st_ino != status.st_ino)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return length;
+#endif
 }
 
 // Splits off the first component of rest (a slash-separated path without a
-// leading slash) into component; rest then holds what follows.
-void TakeComponent(char (&rest)[kTemporaryPathRoom], char (&component)[kTemporaryPathRoom]) {
+// leading slash) into component; rest then holds what follows, and
+// endsInSlash whether the path ended right after this component's slash.
+void TakeComponent(char (&rest)[kTemporaryPathRoom], char (&component)[kTemporaryPathRoom],
+                   bool& endsInSlash) {
   const char* slash = std::strchr(rest, '/');
   size_t length = slash != nullptr ? static_cast<size_t>(slash - rest) : std::strlen(rest);
   std::memcpy(component, rest, length);
   component[length] = '\0';
   const char* after = slash != nullptr ? slash + 1 : rest + length;
+  while (*after == '/') ++after;
+  endsInSlash = slash != nullptr && *after == '\0';
   std::memmove(rest, after, std::strlen(after) + 1);
 }
 
@@ -36,19 +76,30 @@ void TakeComponent(char (&rest)[kTemporaryPathRoom], char (&component)[kTemporar
 
 int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNumber) {
   char rest[kTemporaryPathRoom], component[kTemporaryPathRoom];
+  errorNumber = 0;
+  if (path[0] == '\0') {
+    errorNumber = ENOENT;
+    return -1;
+  }
   if (std::snprintf(rest, sizeof rest, "%s", path) >= static_cast<int>(sizeof rest)) {
     errorNumber = ENAMETOOLONG;
+    return -1;
+  }
+  struct stat here;
+  if (stat(".", &here) != 0) {
+    errorNumber = errno;
     return -1;
   }
   int directory = OpenDirectory(AT_FDCWD, path[0] == '/' ? "/" : ".");
   int linksFollowed = 0;
   int result = -1;
-  errorNumber = 0;
   while (directory >= 0 && errorNumber == 0) {
     while (rest[0] == '/') std::memmove(rest, rest + 1, std::strlen(rest));
-    TakeComponent(rest, component);
+    bool endsInSlash = false;
+    TakeComponent(rest, component, endsInSlash);
+    bool last = rest[0] == '\0';
     if (component[0] == '\0' || std::strcmp(component, ".") == 0) {
-      if (rest[0] == '\0') errorNumber = EISDIR;
+      if (last) errorNumber = EISDIR;
       continue;
     }
     struct stat status;
@@ -57,21 +108,28 @@ int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNum
       break;
     }
     if (S_ISLNK(status.st_mode)) {
-      struct stat holder;
-      if (++linksFollowed > kMostLinks || fstat(directory, &holder) != 0 ||
-          (status.st_uid != 0 && status.st_uid != holder.st_uid)) {
+      char target[kTemporaryPathRoom], joined[kTemporaryPathRoom];
+      if (++linksFollowed > kMostLinks) {
         errorNumber = ELOOP;
         break;
       }
-      char target[kTemporaryPathRoom], joined[kTemporaryPathRoom];
-      ssize_t length = readlinkat(directory, component, target, sizeof target - 1);
-      if (length <= 0) {
-        errorNumber = length < 0 ? errno : ENOENT;
+      ssize_t length = ReadLink(directory, component, status, target);
+      if (length < 0) {
+        errorNumber = errno;
+        break;
+      }
+      if (status.st_uid != 0 && status.st_uid != here.st_uid) {
+        errorNumber = EPERM;
+        break;
+      }
+      if (length == 0) {
+        errorNumber = ENOENT;
         break;
       }
       target[length] = '\0';
-      int needed =
-          std::snprintf(joined, sizeof joined, "%s%s%s", target, rest[0] != '\0' ? "/" : "", rest);
+      // What followed the link, its slash included, follows its text.
+      int needed = std::snprintf(joined, sizeof joined, "%s%s%s", target,
+                                 !last || endsInSlash ? "/" : "", rest);
       if (needed < 0 || needed >= static_cast<int>(sizeof joined)) {
         errorNumber = ENAMETOOLONG;
         break;
@@ -83,9 +141,13 @@ int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNum
       }
       continue;
     }
-    if (rest[0] != '\0') {
+    if (!last || endsInSlash) {
       if (!S_ISDIR(status.st_mode)) {
         errorNumber = ENOTDIR;
+        break;
+      }
+      if (last) {
+        errorNumber = EISDIR;
         break;
       }
       int next = OpenDirectory(directory, component);

@@ -57,7 +57,7 @@ int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadL
   if (stream == nullptr) {
     // The hints look again at what stands there; only a refused link is
     // told from here.
-    if (error != ELOOP) error = 0;
+    if (error != ELOOP && error != EPERM) error = 0;
     PrintMessage(stderr, kMsgFileNotFound, fileName);
     return 0;
   }

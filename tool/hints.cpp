@@ -124,12 +124,12 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
     }
     bool isProgram =
         std::strcmp(load.name, kGame1File) == 0 || std::strcmp(load.name, kGame2File) == 0;
-    if (load.error == ELOOP) {
-      PrintHint(isProgram ? kHintProgramIsLink : kHintLinkOfAnotherUser, load.name);
+    if ((load.error == ELOOP && isProgram) || load.error == EPERM) {
+      PrintHint(load.error == EPERM ? kHintLinkOfAnotherUser : kHintProgramIsLink, load.name);
       anyAbsent = true;
       continue;
     }
-    if (load.error != 0) {
+    if (load.error != 0 && load.error != ELOOP) {
       PrintHint(kHintFileReadFailed, load.name, std::strerror(load.error));
       continue;
     }

@@ -5,6 +5,7 @@
 // stands there, the disk holds this run's programs or none, and no output
 // is written into a file that is not the run's own.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -184,9 +185,10 @@ TEST_F(SharedDirectoryTest, LinksAtGame1AndGame2AreNotReadBack) {
 }
 
 // The loader files may be links (users share a loader), but a run as root
-// follows only its own links and those of the owner of the directory that
-// holds the link, as Linux's protected_symlinks does in /tmp: at the name,
-// at every further link of the chain, and at a link inside the path.
+// follows only its own links and those of the current directory's owner
+// (the user it runs for, as with sudo): at the name, at every further link
+// of the chain, and at a link inside the path, also where another user made
+// the directory that holds their link.
 TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
   if (TargetIsWindows()) GTEST_SKIP() << "Windows has no root and no owners of links";
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
@@ -221,10 +223,16 @@ TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
        0,
        false,
        false},
-      {"root's link to the link of its directory's owner",
+      {"root's link to another user's link in that user's own directory",
        {{"IPL.BIN", loaders + "/hop", 0}, {"loaders/hop", real, kNobody}},
        0,
        kNobody,
+       false,
+       false},
+      {"root's link to a link of the current directory's owner",
+       {{"IPL.BIN", loaders + "/hop", 0}, {"loaders/hop", real, kNobody}},
+       kNobody,
+       0,
        false,
        true},
       {"root's link through another user's link to a directory",
@@ -259,6 +267,78 @@ TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
     ToolRun run = RunOn(source, options);
     EXPECT_EQ(run.status, c.followed ? 0 : 3);
     EXPECT_TRUE(SameBytes(run.err, c.followed ? "" : FileNotFound("IPL.BIN")));
+  }
+}
+
+// While root runs, another user keeps swapping a link of their own (to a
+// file only root may read) with root's link at IPL.BIN, in a directory they
+// may write: each link is looked at and read through one descriptor, so the
+// swap never makes root follow theirs.
+TEST_F(SharedDirectoryTest, ALinkSwappedInDuringTheWalkIsNotFollowed) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows has no root and no owners of links";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  const std::string secret = base / "secret";
+  const Bytes secretBytes(256, 'S');
+  ASSERT_TRUE(fixture::WriteFile(secret, secretBytes));
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  const std::string loader = base / "loader";
+  ASSERT_TRUE(fixture::WriteFile(loader, fixture::Pattern(501, 0, 0, 256)));
+  std::filesystem::remove(PathOf("IPL.BIN"));
+  std::filesystem::create_symlink(loader, PathOf("IPL.BIN"));
+  std::filesystem::create_symlink(secret, PathOf("THEIRS"));
+  ASSERT_EQ(lchown(PathOf("THEIRS").c_str(), kNobody, kNobody), 0);
+  OpenWorkDirTo(false);
+  ASSERT_EQ(chmod(work.c_str(), 0777), 0);
+  Put("SOURCE.D88", fixture::BuildFile({SourceDisk(18, 1)}));
+  pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (setresgid(kNobody, kNobody, kNobody) == 0 && setresuid(kNobody, kNobody, kNobody) == 0) {
+      const std::string ours = PathOf("IPL.BIN"), theirs = PathOf("THEIRS");
+      for (;;) renameat2(AT_FDCWD, ours.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE);
+    }
+    _exit(127);
+  }
+  struct StopSwapper {
+    pid_t pid;
+    ~StopSwapper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{swapper};
+  int followed = 0, refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    ToolRun run = RunTool(work, {"SOURCE.D88"});
+    ASSERT_TRUE(run.status == 0 || run.status == 3) << run.err;
+    (run.status == 0 ? followed : refused)++;
+    const Bytes disk = Get("QDF4GAME.D88").value_or(Bytes{});
+    ASSERT_GE(disk.size(), 688u + 16 + 256);
+    const Bytes sector1(disk.begin() + 688 + 16, disk.begin() + 688 + 16 + 256);
+    ASSERT_NE(sector1, secretBytes) << "round " << round << ": root read the other user's link";
+  }
+  EXPECT_GT(followed, 0) << "root's own link was never followed";
+  EXPECT_GT(refused, 0) << "the other user's link never stood at the name";
+  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+}
+
+// In a sticky directory another user can put an empty file at an output's
+// name before root runs; root's new file must not then be given to them.
+TEST_F(SharedDirectoryTest, ARunAsRootGivesNoOutputToWhoeverPutAFileThereFirst) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows directories have no sticky bit";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  OpenWorkDirTo(false);
+  ASSERT_EQ(chmod(work.c_str(), 01777), 0);
+  for (const char* name : {"GAME1", "QDF4GAME.D88"}) {
+    Put(name, Bytes{});
+    ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+  }
+  ToolRun run = RunOn(fixture::BuildFile({SourceDisk(19, 1)}));
+  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : kOutputNames) {
+    struct stat status {};
+    ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << name << " was given to another user";
   }
 }
 
