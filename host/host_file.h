@@ -61,10 +61,12 @@ FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber);
 struct EarlierHostFile {
   // A file stands at the name.
   bool present = false;
-  // The permission bits; -1 where there is no file (and on Windows).
+  // The permission bits, and the owner and group below, of an earlier file
+  // of this user's, root's or the directory owner's; -1 for one of another
+  // user's (who may have put it there for the run to fill), where there is
+  // no file, and on Windows.
   int permissions = -1;
-  // Owner and group, kept where the system lets this process keep them; -1
-  // where there is no file (and on Windows).
+  // Kept where the system lets this process keep them.
   int64_t owner = -1;
   int64_t group = -1;
   // A file this process may write but not replace by a rename: in a

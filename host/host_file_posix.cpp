@@ -188,16 +188,17 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
     errorNumber = EMLINK;
     return Look::kRefused;
   }
-  // Only the permission bits: a set-user-ID bit on another user's file must
-  // not pass to a file of the user running the tool.
   earlier.present = true;
-  earlier.permissions = static_cast<int>(status.st_mode & 0777);
-  // In a sticky directory anyone may have put the file there first: root
-  // gives its new file to no owner but the directory's, or the planter would
-  // read what root wrote (a private loader, a private set's programs).
-  bool planted =
-      user == 0 && holderKnown && (holder.st_mode & S_ISVTX) != 0 && status.st_uid != holder.st_uid;
-  if (!planted) {
+  // Whoever may write the directory may have put the file there first, with
+  // the mode and owner of their choice: the new file takes them over only
+  // from a file of this user's, root's or the directory owner's (as with
+  // sudo in a user's directory), else the planter would read, or write,
+  // what the run wrote (a private loader, a private set's programs).
+  bool trusted = status.st_uid == user || status.st_uid == 0 ||
+                 (holderKnown && status.st_uid == holder.st_uid);
+  if (trusted) {
+    // Only the permission bits: a set-user-ID bit must not pass on.
+    earlier.permissions = static_cast<int>(status.st_mode & 0777);
     earlier.owner = static_cast<int64_t>(status.st_uid);
     earlier.group = static_cast<int64_t>(status.st_gid);
   }

@@ -55,9 +55,11 @@ void HintSetNotOpened(const char* path, int error) {
   }
 }
 
-void HintSetUnreadable(const char* path, int error) {
+void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts) {
   if (!HintsAreShown()) return;
   PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
+  // The cutting lines above named files that were then not written.
+  if (cuts.diskBFound) PrintHint(kHintNoProgramWritten);
 }
 
 void HintWriteFailed(const char* fileName, int error) {
@@ -115,7 +117,8 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   } else if (CurrentDirectory(directory, sizeof directory)) {
     PrintHint(kHintLookedIn, directory);
   }
-  bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false;
+  bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false,
+       anyLink = false;
   for (const HostFileLoad& load : loads) {
     if (load.length > 0) continue;
     if (!load.loaded) {
@@ -126,7 +129,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
         std::strcmp(load.name, kGame1File) == 0 || std::strcmp(load.name, kGame2File) == 0;
     if ((load.error == ELOOP && isProgram) || load.error == EPERM) {
       PrintHint(load.error == EPERM ? kHintLinkOfAnotherUser : kHintProgramIsLink, load.name);
-      anyAbsent = true;
+      anyLink = true;
       continue;
     }
     if (load.error != 0 && load.error != ELOOP) {
@@ -160,6 +163,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (anyAbsent) PrintHint(RunsInAPage() ? kHintAddGivenFiles : kHintAddFiles);
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
+  if (anyLink) PrintHint(kHintReplaceLink);
 }
 
 void HintEarlierFileKept(const char* fileName) {

@@ -108,6 +108,11 @@ inline constexpr Message kHintSetOther = {"%s を開けません: %s\n", "cannot
 // A read of the set that failed (a bad sector of the medium, a network that
 // went away): %s the set, %s the system's reason.
 inline constexpr Message kHintSetUnreadable = {"%s を読み込めません: %s\n", "cannot read %s: %s\n"};
+// After such a read error in a run that had found a Disk B.
+inline constexpr Message kHintNoProgramWritten = {
+    "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n",
+    "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
+    "were\n"};
 inline constexpr Message kHintOptions = {"ヒント: オプションは --help と --version だけです.\n",
                                          "hint: the only options are --help and --version\n"};
 
@@ -142,8 +147,11 @@ inline constexpr Message kHintProgramIsLink = {
     "%s: シンボリックリンクです。GAME1 と GAME2 はリンクをたどって読みません\n",
     "%s: a symbolic link; GAME1 and GAME2 are never read through a link\n"};
 inline constexpr Message kHintLinkOfAnotherUser = {
-    "%s: ほかのユーザーのシンボリックリンクです。root で実行したときはたどりません\n",
-    "%s: a symbolic link of another user, which a run as root does not follow\n"};
+    "%s: ほかのユーザーのシンボリックリンクを通ります。root で実行したときはたどりません\n",
+    "%s: leads through another user's symbolic link, which a run as root does not follow\n"};
+inline constexpr Message kHintReplaceLink = {
+    "ヒント: リンクの代わりにファイルそのものを置いて、もう一度実行してください。\n",
+    "hint: put the file itself there in place of the link and run again\n"};
 inline constexpr Message kHintFileNotCut = {"%s: この実行では切り出せませんでした (上を参照)\n",
                                             "%s: this run's cut failed (see above)\n"};
 inline constexpr Message kHintOtherCase = {
@@ -233,6 +241,7 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintSetNotAFile,
     &kHintSetOther,
     &kHintSetUnreadable,
+    &kHintNoProgramWritten,
     &kHintOptions,
     &kHintNoDiskB,
     &kHintEarlierPrograms,
@@ -247,6 +256,7 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintFileReadFailed,
     &kHintProgramIsLink,
     &kHintLinkOfAnotherUser,
+    &kHintReplaceLink,
     &kHintFileNotCut,
     &kHintOtherCase,
     &kHintAddFiles,

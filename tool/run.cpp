@@ -23,11 +23,11 @@ namespace {
 
 // A read of the set that failed is no end of the set: nothing of this run
 // takes a name, and the disk is not made from what an earlier run left.
-int SetUnreadable(const char* sourcePath) {
+int SetUnreadable(const char* sourcePath, const ProgramCuts& cuts) {
   int error = theImage.ReadError();
   DropCutFiles();
   PrintMessage(stderr, kMsgCannotOpen);
-  HintSetUnreadable(sourcePath, error);
+  HintSetUnreadable(sourcePath, error, cuts);
   return kStatusNoSource;
 }
 
@@ -59,7 +59,7 @@ int RunQdf4game(int argc, char** argv) {
     HintSetNotOpened(sourcePath, error);
     return kStatusNoSource;
   }
-  if (theImage.ReadError() != 0) return SetUnreadable(sourcePath);
+  if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, ProgramCuts{});
   // Writing an output over the set would destroy it in the middle of the pass.
   for (const char* output : kOutputFiles) {
     if (theImage.HoldsFile(output)) {
@@ -74,7 +74,7 @@ int RunQdf4game(int argc, char** argv) {
   for (int32_t index = 0; index < imageCount; ++index) {
     theImage.SelectImage(index);
     ProcessImage(index, cuts);
-    if (theImage.ReadError() != 0) return SetUnreadable(sourcePath);
+    if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, cuts);
   }
   PlaceCutFiles(cuts);
   if (!MakeBlankImage()) {

@@ -135,6 +135,29 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetIsExplainedOnATerminal) {
                                      std::string(std::strerror(EIO)) + "\n"));
 }
 
+// After a Disk B was found, a terminal is told too that no program file was
+// written (the cutting lines above named them).
+TEST_F(InjectedFaultTest, AReadErrorAfterTheCutsSaysNoProgramWasWritten) {
+  RunOptions options;
+  options.terminal = RunOptions::Terminal::kStderr;
+  options.locale = "C.UTF-8";
+  int afterCuts = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
+    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", "trace=read", "-e",
+                               "inject=read:error=EIO:when=" + std::to_string(nth) + "+"},
+                              "B.D88", options);
+    if (run.status != 1) continue;
+    const std::string said =
+        "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
+        "were\n";
+    bool cut = run.out.find("Disk B") != std::string::npos;
+    EXPECT_EQ(run.err.find(said) != std::string::npos, cut) << run.err;
+    if (cut) ++afterCuts;
+  }
+  EXPECT_GT(afterCuts, 0) << "no read failed after the cuts; the test shows nothing";
+}
+
 // A read error of a loader file, or of a program read back in a run on a set
 // without Disk B, makes that file unreadable: status 3, the blank disk, and
 // no part of the file on it.

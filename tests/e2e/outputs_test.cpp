@@ -292,6 +292,7 @@ TEST_F(OutputsTest, OutputsKeepTheEarlierFilesOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the files to another user";
   const Bytes source = fixture::BuildFile({SourceDisk(1, 1)});
   Put("SOURCE.D88", source);
+  OpenWorkDirTo(true);
   for (const char* name : kOutputNames) {
     Put(name, Text("the user's earlier output"));
     ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);

@@ -267,6 +267,18 @@ TEST_F(SharedDirectoryTest, ARunAsRootFollowsNoOtherUsersLinkToALoader) {
     ToolRun run = RunOn(source, options);
     EXPECT_EQ(run.status, c.followed ? 0 : 3);
     EXPECT_TRUE(SameBytes(run.err, c.followed ? "" : FileNotFound("IPL.BIN")));
+    if (c.followed) continue;
+    // On a terminal: why, and what to do instead.
+    options.terminal = RunOptions::Terminal::kStderr;
+    options.locale = "C.UTF-8";
+    ToolRun told = RunOn(source, options);
+    for (const char* line :
+         {"IPL.BIN: leads through another user's symbolic link, which a run as root does not "
+          "follow\n",
+          "hint: put the file itself there in place of the link and run again\n"}) {
+      EXPECT_NE(told.err.find(line), std::string::npos) << told.err;
+    }
+    EXPECT_EQ(told.err.find("missing"), std::string::npos) << told.err;
   }
 }
 
@@ -321,25 +333,36 @@ TEST_F(SharedDirectoryTest, ALinkSwappedInDuringTheWalkIsNotFollowed) {
   ASSERT_EQ(chmod(work.c_str(), 0755), 0);
 }
 
-// In a sticky directory another user can put an empty file at an output's
-// name before root runs; root's new file must not then be given to them.
+// In a directory that others may write, another user can put a file of
+// their own at an output's name before root runs, readable and writable by
+// all; root's new file must then be neither given to them nor made as open
+// as theirs: it is root's, with the mode root's umask leaves.
 TEST_F(SharedDirectoryTest, ARunAsRootGivesNoOutputToWhoeverPutAFileThereFirst) {
-  if (TargetIsWindows()) GTEST_SKIP() << "Windows directories have no sticky bit";
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows files have no POSIX owners";
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
   OpenWorkDirTo(false);
-  ASSERT_EQ(chmod(work.c_str(), 01777), 0);
-  for (const char* name : {"GAME1", "QDF4GAME.D88"}) {
-    Put(name, Bytes{});
-    ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+  const Bytes source = fixture::BuildFile({SourceDisk(19, 1)});
+  for (mode_t directoryMode : {mode_t{01777}, mode_t{0777}}) {
+    SCOPED_TRACE(directoryMode == 01777 ? "sticky" : "not sticky");
+    ASSERT_EQ(chmod(work.c_str(), directoryMode), 0);
+    for (const char* name : {"GAME1", "QDF4GAME.D88"}) {
+      std::filesystem::remove(PathOf(name));
+      Put(name, Bytes{});
+      ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(chmod(PathOf(name).c_str(), 0666), 0);
+    }
+    mode_t umaskBefore = umask(077);
+    ToolRun run = RunOn(source);
+    umask(umaskBefore);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* name : kOutputNames) {
+      struct stat status {};
+      ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, 0u) << name << " was given to another user";
+      EXPECT_EQ(status.st_mode & 0777, 0600u) << name << " is as open as the planted file";
+    }
   }
-  ToolRun run = RunOn(fixture::BuildFile({SourceDisk(19, 1)}));
   ASSERT_EQ(chmod(work.c_str(), 0755), 0);
-  EXPECT_EQ(run.status, 0) << run.err;
-  for (const char* name : kOutputNames) {
-    struct stat status {};
-    ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, 0u) << name << " was given to another user";
-  }
 }
 
 // A device at an output's name is looked at, never opened: opening a tape,
