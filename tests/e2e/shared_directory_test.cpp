@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tool_test.h"
@@ -25,6 +26,29 @@ namespace {
 using fixture::SourceDisk;
 
 constexpr unsigned kDaemon = 1;
+
+// A process of the test's own that does what loop does, in the background,
+// until the test ends (loop returns only where it could not start).
+class InTheBackground {
+ public:
+  explicit InTheBackground(const std::function<void()>& loop) : pid(fork()) {
+    if (pid == 0) {
+      loop();
+      _exit(127);
+    }
+  }
+  ~InTheBackground() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  InTheBackground(const InTheBackground&) = delete;
+  InTheBackground& operator=(const InTheBackground&) = delete;
+  bool Started() const { return pid > 0; }
+
+ private:
+  pid_t pid;
+};
 
 class SharedDirectoryTest : public ToolTest {
  protected:
@@ -70,23 +94,15 @@ TEST_F(SharedDirectoryTest, ProgramsSwappedInDuringTheRunNeverReachTheDisk) {
   Put("A.D88", fixture::BuildFile({diskA}));
   Put("B1", ExpectedCuts(diskB).game1);
   Put("B2", ExpectedCuts(diskB).game2);
-  pid_t swapper = fork();
-  ASSERT_GE(swapper, 0);
-  if (swapper == 0) {
-    if (chdir(work.c_str()) == 0) {
+  const std::string directory = work;
+  InTheBackground swapper([&directory] {
+    if (chdir(directory.c_str()) == 0) {
       execl("/bin/sh", "sh", "-c",
             "while :; do cp B1 .b1; mv -f .b1 GAME1; cp B2 .b2; mv -f .b2 GAME2; done",
             static_cast<char*>(nullptr));
     }
-    _exit(127);
-  }
-  struct StopSwapper {
-    pid_t pid;
-    ~StopSwapper() {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{swapper};
+  });
+  ASSERT_TRUE(swapper.Started());
   int swappedSeen = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -302,22 +318,13 @@ TEST_F(SharedDirectoryTest, ALinkSwappedInDuringTheWalkIsNotFollowed) {
   OpenWorkDirTo(false);
   ASSERT_EQ(chmod(work.c_str(), 0777), 0);
   Put("SOURCE.D88", fixture::BuildFile({SourceDisk(18, 1)}));
-  pid_t swapper = fork();
-  ASSERT_GE(swapper, 0);
-  if (swapper == 0) {
+  const std::string ours = PathOf("IPL.BIN"), theirs = PathOf("THEIRS");
+  InTheBackground swapper([&ours, &theirs] {
     if (setresgid(kNobody, kNobody, kNobody) == 0 && setresuid(kNobody, kNobody, kNobody) == 0) {
-      const std::string ours = PathOf("IPL.BIN"), theirs = PathOf("THEIRS");
       for (;;) renameat2(AT_FDCWD, ours.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE);
     }
-    _exit(127);
-  }
-  struct StopSwapper {
-    pid_t pid;
-    ~StopSwapper() {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{swapper};
+  });
+  ASSERT_TRUE(swapper.Started());
   int followed = 0, refused = 0;
   for (int round = 0; round < 200; ++round) {
     ToolRun run = RunTool(work, {"SOURCE.D88"});
