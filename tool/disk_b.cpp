@@ -40,21 +40,18 @@ struct Cut {
   // Where the outcome and the bytes are kept for the boot disk; the .BIN
   // files have none.
   bool ProgramCuts::*outcome;
-  uint8_t* (*bytes)(ProgramCuts&);
+  const uint8_t* ProgramCuts::*bytes;
 };
-
-uint8_t* Game1Bytes(ProgramCuts& cuts) { return cuts.game1; }
-uint8_t* Game2Bytes(ProgramCuts& cuts) { return cuts.game2; }
 
 // In the order the cuts are made. GAME1 ends halfway into R 3 of track index
 // 72; GAME2 begins in the sector after it.
 constexpr Cut kCuts[kCutFileCount] = {
     {kGame1File, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, false, kGame1Header,
-     &ProgramCuts::game1Written, Game1Bytes},
+     &ProgramCuts::game1Written, &ProgramCuts::game1},
     {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, true, kGame1Header, nullptr,
      nullptr},
     {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, false, kGame2Header,
-     &ProgramCuts::game2Written, Game2Bytes},
+     &ProgramCuts::game2Written, &ProgramCuts::game2},
     {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, true, kGame2Header, nullptr,
      nullptr},
 };
@@ -84,8 +81,8 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
     if (theImage.ReadError() != 0) return;
     if (cut.outcome == nullptr) continue;
     cuts.*cut.outcome = written;
-    // workBuf still holds the bytes just cut.
-    if (written) std::memcpy(cut.bytes(cuts), workBuf, static_cast<size_t>(cut.length));
+    // A raw cut's file is the program itself, header-less.
+    if (written) cuts.*cut.bytes = stagedCuts[i].bytes;
   }
 }
 

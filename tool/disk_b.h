@@ -19,11 +19,12 @@ struct ProgramCuts {
   bool diskBFound = false;
   bool game1Written = false;
   bool game2Written = false;
-  // The bytes of each program's latest cut that reached its file. The disk
-  // takes these, never the file read back by its name, which another run or
-  // another user may have replaced in the meantime.
-  uint8_t game1[kGame1Length] = {};
-  uint8_t game2[kGame2Length] = {};
+  // The bytes of each program's latest cut, as its file gets them (held by
+  // that file's StagedCut). The disk takes these, never the file read back
+  // by its name, which another run or another user may have replaced in the
+  // meantime. Null before a cut.
+  const uint8_t* game1 = nullptr;
+  const uint8_t* game2 = nullptr;
   // Per cut file, once a Disk B was found: no cut of this run reached its
   // name, so the earlier file of that name, if any, stays.
   bool earlierKept[kCutFileCount] = {};
