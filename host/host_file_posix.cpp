@@ -207,7 +207,7 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
 }
 
 // Looks again, a few times, when the name changes under a look.
-constexpr int kLooks = 8;
+constexpr int kLooks = 64;
 
 }  // namespace
 

@@ -103,14 +103,21 @@ TEST_F(SharedDirectoryTest, ProgramsSwappedInDuringTheRunNeverReachTheDisk) {
     }
   });
   ASSERT_TRUE(swapper.Started());
-  int swappedSeen = 0;
+  // A name that changes under every look of a run may be refused as one
+  // that cannot be opened (status 3, the disk blank); a disk that is made
+  // holds set A's programs.
+  const Bytes blank = fixture::BuildImage(BlankNewDisk());
+  int swappedSeen = 0, made = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ToolRun run = RunTool(work, {"A.D88"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(SameBytes(Get("QDF4GAME.D88").value_or(Bytes{}), fromA[4]));
+    ASSERT_TRUE(run.status == 0 || run.status == 3) << run.err;
+    const Bytes disk = Get("QDF4GAME.D88").value_or(Bytes{});
+    ASSERT_TRUE(run.status == 0 ? SameBytes(disk, fromA[4]) : SameBytes(disk, blank));
+    if (run.status == 0) ++made;
     if (Get("GAME1") == ExpectedCuts(diskB).game1) ++swappedSeen;
   }
+  EXPECT_GT(made, 30) << "too few disks were made; the test shows little";
   EXPECT_GT(swappedSeen, 0) << "the swapping loop never ran; the test shows nothing";
 }
 
