@@ -17,16 +17,17 @@
 #include "globals.h"
 #include "hints.h"
 #include "host_file.h"
+#include "loader_files.h"
 #include "messages.h"
 
 namespace {
 
 constexpr int32_t kIplOffset = 0x0000;
-constexpr int32_t kIpl2Offset = 0x0100;
+constexpr int32_t kIpl2Offset = kIplOffset + kIplLength;
 constexpr int32_t kGame1Offset = 0x1000;
 constexpr int32_t kGame2Offset = 0x4000;
 // Sector 1 from IPL.BIN, sectors 2 and 3 from IPL2.BIN.
-constexpr int32_t kBootLoaderLength = 0x300;
+constexpr int32_t kBootLoaderLength = kIplLength + kIpl2Length;
 
 constexpr int32_t kNewFirstSector = 1;
 constexpr int32_t kNewLastSector = 16;
