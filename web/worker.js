@@ -1,13 +1,54 @@
 // The tool's run, inside a Web Worker: a long run never freezes the page, and
 // the page stops one by ending the worker. The page builds the worker from the
 // Emscripten runtime (which defines createQdf4game) followed by this script,
-// as one Blob, so that the page stays one file.
+// as one Blob, so that the page stays one file. Besides runs, the page asks
+// here how the tool judges a loader file's size, from an instance kept for
+// such questions (the rule is the tool's, exported from its wasm).
 //   in:  {module, files: [{name, bytes}], setName}
 //   out: {status, failure, output, messages, written, readOpens, mainStart, mainTime}
+//   in:  {module, question, lengths: {name: length}}
+//   out: {answer: question, fits: {name: 'empty' | 'short' | 'whole' | 'longer'}, sizes: {name: length}}
 'use strict';
 
 const kWorkDir = '/work';
 const kAccessModeMask = 3;  // O_ACCMODE; reading only is 0
+
+// A new instance of the tool with these stream handlers.
+async function instantiate(module, streams) {
+  // The runtime waits for receive and for nothing else, so a failed
+  // instantiation must end the wait here.
+  let notInstantiated;
+  const instantiationFailed = new Promise((resolve, reject) => { notInstantiated = reject; });
+  return Promise.race([instantiationFailed, createQdf4game({
+    thisProgram: 'qdf4game',
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance), notInstantiated);
+      return {};
+    },
+    stdin: () => null,
+    ...streams,
+  })]);
+}
+
+// The instance that answers the page's questions; main never runs in it.
+let judge = null;
+const kFits = ['empty', 'short', 'whole', 'longer'];
+
+async function judgeLoaderFiles(module, lengths) {
+  judge ??= instantiate(module, {stdout: () => {}, stderr: () => {}});
+  const tool = await judge;
+  const rules = {
+    'IPL.BIN': {judge: tool._JudgeIplFile, size: tool._IplFileLength()},
+    'IPL2.BIN': {judge: tool._JudgeIpl2File, size: tool._Ipl2FileLength()},
+  };
+  const fits = {};
+  const sizes = {};
+  for (const [name, rule] of Object.entries(rules)) {
+    sizes[name] = rule.size;
+    if (name in lengths) fits[name] = kFits[rule.judge(lengths[name])];
+  }
+  return {fits, sizes};
+}
 
 // One run, as one process: a new instance (so workBuf and every other global
 // start at zero), standard streams that are not terminals (so the tool writes
@@ -25,23 +66,13 @@ async function runTool(module, files, setName) {
       output.push({stream, bytes: [byte & 0xff]});
     }
   };
-  // The runtime waits for receive and for nothing else, so a failed
-  // instantiation must end the wait here.
-  let notInstantiated;
-  const instantiationFailed = new Promise((resolve, reject) => { notInstantiated = reject; });
-  const tool = await Promise.race([instantiationFailed, createQdf4game({
-    thisProgram: 'qdf4game',
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance), notInstantiated);
-      return {};
-    },
-    stdin: () => null,
+  const tool = await instantiate(module, {
     stdout: capture('stdout'),
     stderr: capture('stderr'),
     onMessage(stream, kind, english, japanese) {
       messages.push({stream, kind, english, japanese});
     },
-  })]);
+  });
   const fs = tool.FS;
   fs.mkdir(kWorkDir);
   for (const file of files) {
@@ -91,7 +122,17 @@ async function runTool(module, files, setName) {
 }
 
 self.onmessage = async (event) => {
-  const {module, files, setName} = event.data;
+  const {module, files, setName, question, lengths} = event.data;
+  if (question !== undefined) {
+    let answer;
+    try {
+      answer = {answer: question, ...await judgeLoaderFiles(module, lengths)};
+    } catch (error) {
+      answer = {answer: question, failure: String(error)};
+    }
+    self.postMessage(answer);
+    return;
+  }
   let result;
   try {
     result = await runTool(module, files, setName);
