@@ -62,7 +62,7 @@ const kTexts = {
     'remove-name': (name) => `Remove ${name}`,
     'bytes': (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`,
     'fit-empty': (name) => `Empty: with it the new disk stays blank. Add your real ${name}.`,
-    'fit-short': (name, size) => `Shorter than its ${size.toLocaleString('en')} bytes: the rest of its ` +
+    'fit-short': (name, size) => `Shorter than the ${size.toLocaleString('en')} bytes it must have: the rest of its ` +
         'sectors would hold zero bytes, and the disk may not boot.',
     'fit-longer': (name, size) => `Longer than ${size.toLocaleString('en')} bytes: the bytes after the ` +
         `first ${size.toLocaleString('en')} do not reach the disk.`,
@@ -130,8 +130,8 @@ const kTexts = {
         'and make the disk again.',
     'about-loader': 'What the boot loader is',
     'no-disk-b': (set) => `No Disk B was found in ${set}, so the disk is blank.`,
-    'no-disk-b-and': (set, others, count) => `No Disk B was found in ${set} and ${others} ${count > 1 ? 'are' : 'is'} ` +
-        'missing too, so the disk is blank.',
+    'no-disk-b-and': (set, others, count) => `No Disk B was found in ${set}, and ${others} ${count > 1 ? 'are' : 'is'} ` +
+        'missing, so the disk is blank.',
     'no-disk-b-next': 'Give the set that holds Disk B and make the disk again. ' +
         'The other way is to add the GAME1 and GAME2 of an earlier run.',
     'no-disk-b-and-next': (others) => `Give the set that holds Disk B and add ${others}, then make the disk again. ` +
@@ -208,10 +208,10 @@ const kTexts = {
         `先頭の ${size.toLocaleString('ja')} バイトより後ろはディスクに書き込まれません。`,
     'the-set': 'D88 セット',
     'choose-set': 'どの D88 ファイルがセットか選んでください。',
-    'still-needed-list': (names) => `まだ足りないもの: ${names}`,
+    'still-needed-list': (names) => `まだ足りないもの: ${names}。`,
     'everything-here': 'ファイルはそろっています。',
-    'can-make-anyway': ' このままディスクを作って、何が足りないか確かめることもできます。',
-    'loader-warned': (names) => ` ただし ${names} の大きさが正しくありません (上の一覧を見てください)。`,
+    'can-make-anyway': 'このままディスクを作って、何が足りないか確かめることもできます。',
+    'loader-warned': (names) => `ただし、${names} の大きさが正しくありません (上の一覧を見てください)。`,
     'make-heading': '2. ディスクを作る',
     'make': 'ディスクを作る',
     'clear': 'ファイルをすべて取り除く',
@@ -223,7 +223,7 @@ const kTexts = {
     'sentence-end': '。',
     'removed': (name) => `${name} を取り除きました。`,
     'removed-all': 'ファイルをすべて取り除きました。',
-    'result-gone': ' 前回の結果は別のファイルで作ったものなので、消しました。',
+    'result-gone': '前回の結果は別のファイルで作ったものなので、消しました。',
     'not-added-running': 'ディスクを作っている間は加えられません。終わってから加えるか、中止してください。',
     'cannot-run': (error) => `このブラウザではツールを動かせません: ${error}`,
     'also-made': 'ほかに作ったファイル',
@@ -388,8 +388,11 @@ function setLanguage(chosen, keep) {
   }
   root.lang = chosen;
   document.title = text('title');
+  // A text made of values is filled in where its values are known.
   for (const element of document.querySelectorAll('[data-text]')) {
-    element.replaceChildren(...pieces(text(element.dataset.text)));
+    if (typeof kTexts[chosen][element.dataset.text] !== 'function') {
+      element.replaceChildren(...pieces(text(element.dataset.text)));
+    }
   }
   for (const element of document.querySelectorAll('[data-aria-label]')) {
     element.setAttribute('aria-label', text(element.dataset.ariaLabel));
@@ -441,11 +444,20 @@ function roleOf(name) {
   return {role: 'other', name};
 }
 
-// A set named as an output gets the first folder name that no other file has.
-function folderNameOfSet(file, others) {
-  if (!kOutputNames.includes(file.name.toUpperCase())) return file.name;
-  const taken = new Set(others.map((other) => other.name.toUpperCase()));
-  return kSetFolderNames.find((name) => !taken.has(name)) ?? `GAMESET-${Date.now()}.D88`;
+// A set named as an output goes into the folder under the first name that no
+// other file has there; one already named keeps its name while no file
+// given later takes it.
+function nameRenamedSets() {
+  const renamed = (file) => file.role === 'set' && kOutputNames.includes(file.given.toUpperCase());
+  const taken = new Set(gathered.filter((file) => !renamed(file)).map((file) => file.name.toUpperCase()));
+  for (const file of gathered.filter(renamed)) {
+    const keeps = file.name !== file.given && !taken.has(file.name.toUpperCase());
+    const name = keeps ? file.name :
+        kSetFolderNames.find((candidate) => !taken.has(candidate)) ?? `GAMESET-${taken.size}.D88`;
+    if (chosenSet === file.name) chosenSet = name;
+    file.name = name;
+    taken.add(name.toUpperCase());
+  }
 }
 
 const sets = () => gathered.filter((file) => file.role === 'set');
@@ -481,6 +493,9 @@ function dropResult() {
   for (const url of downloadUrls) URL.revokeObjectURL(url);
   downloadUrls = [];
   byId('result').hidden = true;
+  for (const id of ['result-heading', 'result-next', 'result-warnings', 'primary', 'downloads', 'log']) {
+    byId(id).replaceChildren();
+  }
   return hadResult;
 }
 
@@ -500,13 +515,13 @@ async function addFiles(fileList) {
     const at = gathered.findIndex((old) => (old.role === 'set' && file.role === 'set' ? old.given === file.given :
                                                                                           old.name === file.name));
     if (at >= 0) {
-      replaced.push(gathered[at].given === file.given ? file.given : gathered[at].name);
+      replaced.push(gathered[at].role === 'set' ? gathered[at].given : gathered[at].name);
       if (chosenSet === gathered[at].name) chosenSet = null;
       gathered.splice(at, 1);
     }
-    if (file.role === 'set') file.name = folderNameOfSet(file, gathered);
     gathered.push(file);
   }
+  nameRenamedSets();
   const resultGone = dropResult();
   setNotice(() => addedText(given, replaced, resultGone));
   showGathered();

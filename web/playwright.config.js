@@ -31,6 +31,8 @@ export default defineConfig({
     browserName: 'chromium',
     launchOptions: { executablePath: findChromium() },
     viewport: { width: 1280, height: 800 },
+    // The page speaks the browser's language; the tests that want Japanese say so.
+    locale: 'en-GB',
     acceptDownloads: true,
   },
 });

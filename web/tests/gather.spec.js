@@ -64,8 +64,12 @@ test('after a run that missed IPL2.BIN, adding it and making the disk again give
   await openPage(page);
   await giveFiles(page, pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'));
   const first = await makeDisk(page);
-  expect(first.heading).toBe('The disk is blank because IPL2.BIN is missing: add it and make the disk again.');
+  expect(first.heading).toBe('The disk is blank because IPL2.BIN is missing.');
   await giveFiles(page, pick(fixtures, 'IPL2.BIN'));
+  // The result of the first run no longer stands above files that contradict it.
+  await expect(page.locator('#result')).toBeHidden();
+  await expect(page.locator('#notice')).toHaveText(
+      'Added IPL2.BIN. The result of the last run was taken away: it was for other files.');
   const second = await makeDisk(page);
   expectSameRun(second, runNative(pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN'), 'SAMPLE.D88'));
   expect(second.heading).toBe('Your disk is ready.');
@@ -76,13 +80,14 @@ test('a file removed and replaced: the run sees only the last file of each name'
   const wrongLoader = Buffer.from('a wrong first part');
   const wrongSecond = Buffer.from('a wrong second part');
   await giveFiles(page, { ...pick(fixtures, 'SAMPLE.D88'), 'IPL.BIN': wrongLoader, 'IPL2.BIN': wrongSecond });
-  await expect(page.locator('#needed')).toHaveText('Everything is here.');
+  await expect(page.locator('#needed')).toHaveText(
+      'Everything is here. But IPL.BIN and IPL2.BIN are not the right size: see the list above.');
 
   // Removed with its own button, then given again.
   await page.getByRole('button', { name: 'Remove IPL.BIN' }).click();
   await expect(page.locator('#notice')).toHaveText('Removed IPL.BIN.');
-  await expect(page.locator('#needed')).toHaveText(
-      'Still needed: IPL.BIN. You can make the disk now and see what is missing.');
+  await expect(page.locator('#needed')).toHaveText('Still needed: IPL.BIN. But IPL2.BIN is not the right size: ' +
+      'see the list above. You can make the disk now and see what is missing.');
   expect(await gatheredList(page)).toContainEqual(['IPL.BIN', 'still needed']);
   await giveFiles(page, pick(fixtures, 'IPL.BIN'));
 
@@ -117,5 +122,6 @@ test('loader and program files in lowercase are the files the tool reads', async
 
   // A lowercase name given after the uppercase one replaces it.
   await giveFiles(page, { 'ipl.bin': fixtures['IPL.BIN'] });
-  await expect(page.locator('#notice')).toHaveText('Added ipl.bin (as IPL.BIN), in place of the earlier IPL.BIN.');
+  await expect(page.locator('#notice')).toHaveText('Added ipl.bin (as IPL.BIN), in place of the earlier IPL.BIN. ' +
+      'The result of the last run was taken away: it was for other files.');
 });

@@ -33,45 +33,49 @@ const cases = [
   {
     name: 'a missing loader file',
     files: pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'),
-    status: 3, heading: 'The disk is blank because IPL2.BIN is missing: add it and make the disk again.',
+    status: 3, heading: 'The disk is blank because IPL2.BIN is missing.',
+    next: 'Add IPL2.BIN and make the disk again.', loaderLink: true,
     stderr: ['IPL2.BIN ファイルが見つかりません.'],
   },
   {
     name: 'both loader files missing',
     files: pick(fixtures, 'SAMPLE.D88'),
-    status: 3, heading: 'The disk is blank because IPL.BIN and IPL2.BIN are missing: add them and make the disk again.',
+    status: 3, heading: 'The disk is blank because IPL.BIN and IPL2.BIN are missing.', loaderLink: true,
+    next: 'Add IPL.BIN and IPL2.BIN and make the disk again.',
     stderr: ['IPL.BIN ファイルが見つかりません.', 'IPL2.BIN ファイルが見つかりません.'],
   },
   {
     name: 'an empty loader file',
     files: { ...pick(fixtures, 'SAMPLE.D88', 'IPL2.BIN'), 'IPL.BIN': Buffer.alloc(0) },
-    status: 3, heading: 'The disk is blank because IPL.BIN is empty: replace it and make the disk again.',
+    status: 3, heading: 'The disk is blank because IPL.BIN is empty.', loaderLink: true,
+    next: 'Add your real IPL.BIN in place of the empty one and make the disk again.',
     stderr: [],
   },
   {
     name: 'a file that is not a D88 set',
     files: { 'NOTES.D88': Buffer.from('not a disk image\n'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
-    status: 3, heading: 'No Disk B was found in NOTES.D88: give the set that holds Disk B and make the disk again.',
+    status: 3, heading: 'No Disk B was found in NOTES.D88, so the disk is blank.',
     next: 'GAME1 and GAME2 of an earlier run',
     stderr: ['GAME1 ファイルが見つかりません.', 'GAME2 ファイルが見つかりません.'],
   },
   {
     name: 'a one-byte file as the set',
     files: { 'notaset.d88': Buffer.from([0]), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
-    status: 3, heading: 'No Disk B was found in notaset.d88: give the set that holds Disk B and make the disk again.',
+    status: 3, heading: 'No Disk B was found in notaset.d88, so the disk is blank.',
     stderr: ['GAME1 ファイルが見つかりません.', 'GAME2 ファイルが見つかりません.'],
   },
   {
     name: 'a set without Disk B and no loader',
     files: pick(fixtures, 'DISKA.D88'),
-    status: 3, heading: 'No Disk B was found in DISKA.D88: give the set that holds Disk B and make the disk again.',
-    next: 'IPL.BIN and IPL2.BIN are missing too',
+    status: 3, heading: 'No Disk B was found in DISKA.D88, and IPL.BIN and IPL2.BIN are missing, so the disk is blank.',
+    next: 'Give the set that holds Disk B and add IPL.BIN and IPL2.BIN, then make the disk again.', loaderLink: true,
   },
   {
     // Standard error between two stretches of standard output.
     name: 'a Disk B whose track under GAME1 is missing',
     files: pick(fixtures, 'HOLE.D88', 'IPL.BIN', 'IPL2.BIN'),
-    status: 3, heading: 'The disk is blank: a part of the boot loader or a program could not be loaded.',
+    status: 3, heading: 'GAME1 could not be read from Disk B, so the disk is blank.',
+    next: 'The set may be damaged',
     stderr: ['GAME1 のセクタを読み込めません.', 'GAME1.BIN のセクタを読み込めません.'],
   },
   {
@@ -79,12 +83,23 @@ const cases = [
     files: pick(fixtures, 'DISKA.D88', 'IPL.BIN', 'IPL2.BIN', 'GAME1', 'GAME2'),
     status: 0, heading: 'Your disk is ready.', stderr: [], written: ['QDF4GAME.D88'],
   },
+  // A set named as an output goes into the tool's folder under a name no
+  // other file has; the downloads are the tool's outputs, the new disk first.
   {
     name: 'a set named as the new disk',
     files: { 'QDF4GAME.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
-    status: 1, heading: 'No disk was made: the set is named QDF4GAME.D88, as a file the tool writes.',
-    next: 'Rename it (to GAMESET.D88, say), add it again and make the disk again.',
-    written: [],
+    asRun: { 'GAMESET.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
+    status: 0, heading: 'Your disk is ready.', stderr: [],
+    written: ['QDF4GAME.D88', 'GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'],
+  },
+  {
+    name: 'a set named as the new disk in lower case, beside a D88 file of the first other name',
+    files: { 'qdf4game.d88': fixtures['SAMPLE.D88'], 'GAMESET.D88': fixtures['DISKA.D88'],
+             ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
+    choose: 'qdf4game.d88',
+    asRun: { 'GAMESET2.D88': fixtures['SAMPLE.D88'], 'GAMESET.D88': fixtures['DISKA.D88'],
+             ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
+    status: 0, heading: 'Your disk is ready.', stderr: [],
   },
 ];
 
@@ -92,22 +107,27 @@ for (const c of cases) {
   test(`${c.name}: status ${c.status}, as the native run`, async ({ page }) => {
     await openPage(page);
     await giveOnly(page, c.files);
+    if (c.choose) await page.getByLabel(c.choose, { exact: true }).check();
     await pressMake(page);
     await expect(page.locator('#result-heading')).toBeFocused();
     // Each file given is listed with its size, in words that fit the count.
-    const listed = await page.locator('#gathered li').evaluateAll((items) => items
-        .filter((item) => item.querySelector('.size'))
+    const listed = await page.locator('#gathered .file').evaluateAll((items) => items
         .map((item) => [item.querySelector('.name').textContent, item.querySelector('.size').textContent]));
     const sizes = Object.entries(c.files).map(([name, bytes]) =>
       [name, `${bytes.length.toLocaleString('en')} ${bytes.length === 1 ? 'byte' : 'bytes'}`]);
     expect(new Map(listed)).toEqual(new Map(sizes));
     const shown = await readRun(page);
-    const setName = Object.keys(c.files).find((name) => /\.d88$/i.test(name));
-    const native = runNative(c.files, setName);
+    const asRun = c.asRun ?? c.files;
+    const setName = Object.keys(asRun).find((name) => /\.d88$/i.test(name));
+    const native = runNative(asRun, setName);
     expectSameRun(shown, native);
     expect(shown.status).toBe(c.status);
     expect(shown.heading).toBe(c.heading);
     if (c.next) expect(shown.next).toContain(c.next);
+    // A result about a loader file leads to the section that says what it is.
+    await expect(page.locator('#result-next a[href="#loader-help"]')).toHaveCount(c.loaderLink ? 1 : 0);
+    // Never the boots sentence, but on the disk that is ready.
+    expect(shown.next.includes('boots the bonus game')).toBe(shown.heading === 'Your disk is ready.');
     // The tool's own lines; reason and next-step lines (kind "hint") come on top.
     const errorLines = shown.lines.filter((line) => line.stream === 'stderr' && line.kind === 'line')
                                   .map((line) => line.original);
@@ -160,6 +180,11 @@ test('with several D88 files, the keyboard alone gives the files, picks the set,
   // the key is pressed; listening at the key press can come too late.
   const chooserOpened = page.waitForEvent('filechooser');
   await openPage(page);
+  // Past the language switch to the file chooser.
+  for (const language of ['English', '日本語']) {
+    await page.keyboard.press('Tab');
+    await expect(page.getByRole('button', { name: language })).toBeFocused();
+  }
   await page.keyboard.press('Tab');
   await expect(page.locator('#files')).toBeFocused();
   await page.keyboard.press('Space');

@@ -106,8 +106,13 @@ for (const { locale, shown, blank } of [
       expect(hints.length).toBeGreaterThan(1);
       expect(hints[0].text).toBe(blank);
       expect(hints.every((line) => line.stream === 'stderr')).toBe(true);
-      // The reason and next-step lines lead the result too, in the reader's language.
-      await expect(page.locator('#hints li')).toHaveText(hints.map((line) => line.text));
+      // The reason and next-step lines stay under Details: the result speaks in sentences of its own.
+      const outsideDetails = await page.locator('#result').evaluate((result) => {
+        const copy = result.cloneNode(true);
+        copy.querySelector('#details').remove();
+        return copy.textContent;
+      });
+      for (const hint of hints) expect(outsideDetails).not.toContain(hint.text);
 
       const toggle = page.locator('#originals-choice');
       const firstOriginal = page.locator('#log .line .original').first();
