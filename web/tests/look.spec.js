@@ -1,7 +1,8 @@
 // How the page reads: axe-core finds no accessibility violation, nothing is
 // wider than the window, at 375 and 1280 pixels, in the light and the dark
-// colour scheme, in each state a person meets. The screenshots are kept for a
-// person to look at (build-wasm/web/screenshots and the test's attachments).
+// colour scheme, in English and Japanese, in each state a person meets. The
+// screenshots are kept for a person to look at (build-wasm/web/screenshots
+// and the test's attachments).
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
@@ -27,35 +28,54 @@ const states = {
     await giveFiles(page, { 'notaset.d88': Buffer.from([0]), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
     await makeDisk(page);
   },
+  'short-and-empty-loader': async (page) => giveFiles(page, {
+    ...pick(fixtures, 'SAMPLE.D88'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100), 'IPL2.BIN': Buffer.alloc(0) }),
+  'made-with-a-short-loader': async (page) => {
+    await giveFiles(page, { ...pick(fixtures, 'SAMPLE.D88', 'IPL2.BIN'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100) });
+    await makeDisk(page);
+  },
+  'boot-loader-section': async (page) => page.locator('#loader-help summary').click(),
+  'long-name-with-details': async (page) => {
+    await giveFiles(page, { [`${'A-LONG-NAME-OF-A-SET-'.repeat(8)}.D88`]: fixtures['SAMPLE.D88'],
+                            ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await makeDisk(page);
+    await page.locator('#details summary').click();
+  },
   'set-named-as-an-output': async (page) => {
     await giveFiles(page, { 'QDF4GAME.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
     await makeDisk(page);
   },
 };
 
-for (const colorScheme of ['light', 'dark']) {
-  for (const [width, height] of [[375, 667], [1280, 800]]) {
-    for (const [state, reach] of Object.entries(states)) {
-      test(`${state}, ${width} pixels wide, ${colorScheme}: no violations, nothing too wide`, async ({ page }, testInfo) => {
-        await page.emulateMedia({ colorScheme });
-        await page.setViewportSize({ width, height });
-        await openPage(page);
-        await reach(page);
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        expect(overflow).toBeLessThanOrEqual(0);
-        mkdirSync(shots, { recursive: true });
-        const shot = path.join(shots, `${state}-${width}-${colorScheme}.png`);
-        await page.screenshot({ path: shot, fullPage: true });
-        await testInfo.attach(path.basename(shot), { path: shot, contentType: 'image/png' });
-        await expectNoViolations(page);
-        if (await page.locator('#result').isVisible()) {
-          const open = path.join(shots, `${state}-${width}-${colorScheme}-details.png`);
-          await page.screenshot({ path: open, fullPage: true });
-          await testInfo.attach(path.basename(open), { path: open, contentType: 'image/png' });
+for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
+  test.describe(`in ${locale}`, () => {
+    test.use({ locale });
+    for (const colorScheme of ['light', 'dark']) {
+      for (const [width, height] of [[375, 667], [1280, 800]]) {
+        for (const [state, reach] of Object.entries(states)) {
+          test(`${state}, ${width} pixels wide, ${colorScheme}: no violations, nothing too wide`,
+               async ({ page }, testInfo) => {
+            await page.emulateMedia({ colorScheme });
+            await page.setViewportSize({ width, height });
+            await openPage(page);
+            await reach(page);
+            const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+            expect(overflow).toBeLessThanOrEqual(0);
+            mkdirSync(shots, { recursive: true });
+            const shot = path.join(shots, `${state}-${width}-${colorScheme}-${language}.png`);
+            await page.screenshot({ path: shot, fullPage: true });
+            await testInfo.attach(path.basename(shot), { path: shot, contentType: 'image/png' });
+            await expectNoViolations(page);
+            if (await page.locator('#result').isVisible()) {
+              const open = path.join(shots, `${state}-${width}-${colorScheme}-${language}-details.png`);
+              await page.screenshot({ path: open, fullPage: true });
+              await testInfo.attach(path.basename(open), { path: open, contentType: 'image/png' });
+            }
+          });
         }
-      });
+      }
     }
-  }
+  });
 }
 
 // A screen reader hears the result: it is a live region, and focus moves to
