@@ -299,11 +299,12 @@ const kTexts = {
         'トラックは 80 あります。トラック番号は C × 2 + H です。1 トラックは 256 バイトのセクタ 16 個 (R 1〜16) です。' +
         '表にない部分はすべて 0 です。',
     'layout-caption': '新しいディスク上の各部分の位置',
+    // The headings break between their words only (a zero-width space marks where).
     'col-part': '部分',
-    'col-track': 'トラック番号',
+    'col-track': 'トラック\u200b番号',
     'col-bytes': 'バイト数',
-    'col-load': 'ロードアドレス',
-    'col-start': '実行アドレス',
+    'col-load': 'ロード\u200bアドレス',
+    'col-start': '実行\u200bアドレス',
     'layout-notes': 'アドレスは 16 進数です。トラック内では R の順にバイトが並んでいます。プログラムのトラックは、' +
         'ロードアドレスからメモリ上に順に続きます。GAME1 は B000〜D9FF、GAME2 は A000〜C7FF を占めます。' +
         'どちらのプログラムも実行アドレスから起動します。',
