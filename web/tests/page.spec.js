@@ -89,6 +89,7 @@ const cases = [
     name: 'a set named as the new disk',
     files: { 'QDF4GAME.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     asRun: { 'GAMESET.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
+    handedAs: 'GAMESET.D88',
     status: 0, heading: 'Your disk is ready.', stderr: [],
     written: ['QDF4GAME.D88', 'GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'],
   },
@@ -99,6 +100,7 @@ const cases = [
     choose: 'qdf4game.d88',
     asRun: { 'GAMESET2.D88': fixtures['SAMPLE.D88'], 'GAMESET.D88': fixtures['DISKA.D88'],
              ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
+    handedAs: 'GAMESET2.D88',
     status: 0, heading: 'Your disk is ready.', stderr: [],
   },
 ];
@@ -124,6 +126,10 @@ for (const c of cases) {
     expect(shown.status).toBe(c.status);
     expect(shown.heading).toBe(c.heading);
     if (c.next) expect(shown.next).toContain(c.next);
+    if (c.handedAs) {
+      await expect(page.locator('#gathered li[data-role="set"] .note').first()).toContainText(`as ${c.handedAs}`);
+      await expect(page.locator('#command')).toContainText(`qdf4game ${c.handedAs}`);
+    }
     // A result about a loader file leads to the section that says what it is.
     await expect(page.locator('#result-next a[href="#loader-help"]')).toHaveCount(c.loaderLink ? 1 : 0);
     // Never the boots sentence, but on the disk that is ready.

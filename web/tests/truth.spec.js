@@ -6,8 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
-import { expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, pick, pressMake,
-         runNative } from './harness.js';
+import { expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, pick, runNative } from './harness.js';
 
 const fixtures = makeFixtures();
 const ipl = fixtures['IPL.BIN'];
@@ -118,10 +117,20 @@ test('at 375 pixels the result is in view after the run, and a long name wraps w
   await openPage(page);
   const longName = `${'A-VERY-LONG-NAME-OF-A-SET-WITHOUT-ANY-SPACE-'.repeat(4)}.D88`;
   await giveOnly(page, { [longName]: fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
-  await pressMake(page);
-  const box = await page.locator('#result-heading').boundingBox();
-  expect(box.y).toBeGreaterThanOrEqual(0);
-  expect(box.y + box.height).toBeLessThanOrEqual(667);
+  // The button at the foot of the screen, as after scrolling down to it: the
+  // result would come below it, out of sight.
+  await page.locator('#make').evaluate((button) => {
+    button.scrollIntoView({ block: 'end' });
+    button.focus({ preventScroll: true });
+  });
+  await page.keyboard.press('Enter');
+  await expect(page.locator('html')).toHaveAttribute('data-runs', '1');
+  // The headline, what to do and the download are all on the screen.
+  for (const part of ['#result-heading', '#result-next', '#primary-link']) {
+    const box = await page.locator(part).boundingBox();
+    expect(box.y, part).toBeGreaterThanOrEqual(0);
+    expect(box.y + box.height, part).toBeLessThanOrEqual(667);
+  }
   await page.locator('#details summary').click();
   await page.locator('#loader-help summary').click();
   await expect(page.locator('#command')).toContainText(longName);
