@@ -36,7 +36,7 @@ const states = {
   },
   'boot-loader-section': async (page) => page.locator('#loader-help summary').click(),
   'long-name-with-details': async (page) => {
-    await giveFiles(page, { [`${'A-LONG-NAME-OF-A-SET-'.repeat(8)}.D88`]: fixtures['SAMPLE.D88'],
+    await giveFiles(page, { [`${'ALONGNAMEOFASETWITHNOBREAK'.repeat(7)}.D88`]: fixtures['SAMPLE.D88'],
                             ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
     await makeDisk(page);
     await page.locator('#details summary').click();

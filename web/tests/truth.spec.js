@@ -115,7 +115,7 @@ test('at 375 pixels the result is in view after the run, and a long name wraps w
      async ({ page }) => {
   await page.setViewportSize({ width: 375, height: 667 });
   await openPage(page);
-  const longName = `${'A-VERY-LONG-NAME-OF-A-SET-WITHOUT-ANY-SPACE-'.repeat(4)}.D88`;
+  const longName = `${'AVERYLONGNAMEOFASETWITHNOPLACETOBREAK'.repeat(5)}.D88`;
   await giveOnly(page, { [longName]: fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
   // The button at the foot of the screen, as after scrolling down to it: the
   // result would come below it, out of sight.
