@@ -132,6 +132,11 @@ for (const c of cases) {
     }
     // A result about a loader file leads to the section that says what it is.
     await expect(page.locator('#result-next a[href="#loader-help"]')).toHaveCount(c.loaderLink ? 1 : 0);
+    if (c.loaderLink) {
+      await page.locator('#result-next a[href="#loader-help"]').click();
+      await expect(page.locator('#loader-help')).toHaveAttribute('open', '');
+      await expect(page.locator('#layout')).toBeInViewport();
+    }
     // Never the boots sentence, but on the disk that is ready.
     expect(shown.next.includes('boots the bonus game')).toBe(shown.heading === 'Your disk is ready.');
     // The tool's own lines; reason and next-step lines (kind "hint") come on top.
