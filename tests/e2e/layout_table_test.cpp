@@ -308,10 +308,9 @@ TEST_F(LayoutTableTest, EveryCopyOfTheTableIsReadmes) {
   };
   const Copy copies[] = {
       {"README.md", kJapaneseTitle},
-      {"packaging/windows_readme.txt.in", kEnglishTitle},
-      {"packaging/windows_readme.txt.in", kJapaneseTitle},
-      {"packaging/windows_manual.txt.in", kEnglishTitle},
-      {"packaging/windows_manual.txt.in", kJapaneseTitle},
+      // The section that the Windows README.txt and MANUAL.txt share.
+      {"packaging/windows_boot_loader.txt", kEnglishTitle},
+      {"packaging/windows_boot_loader.txt", kJapaneseTitle},
       {"doc/qdf4game.1", kEnglishTitle},
       {"doc/qdf4game.1", kJapaneseTitle},
   };
