@@ -63,7 +63,8 @@ const kTexts = {
     'bytes': (count) => `${count.toLocaleString('en')} ${count === 1 ? 'byte' : 'bytes'}`,
     'fit-empty': (name) => `Empty: with it the new disk stays blank. Add your real ${name}.`,
     'fit-short': (name, size) => `Shorter than the ${size.toLocaleString('en')} bytes it must have: the rest of its ` +
-        'sectors would hold zero bytes, and the disk may not boot.',
+        'sectors would keep bytes that the tool left there (after a Disk B, bytes of GAME2), not your loader, ' +
+        'and the disk may not boot.',
     'fit-longer': (name, size) => `Longer than ${size.toLocaleString('en')} bytes: the bytes after the ` +
         `first ${size.toLocaleString('en')} do not reach the disk.`,
     'the-set': 'the D88 set',
@@ -119,7 +120,7 @@ const kTexts = {
     'ready-next': (disk) => `Download ${disk}, open it in the emulator's first drive and reset the machine: ` +
         'it boots the bonus game.',
     'made-short': (names) => `The disk was made with a short ${names}.`,
-    'made-short-next': (names, count) => `The rest of ${count > 1 ? 'their' : 'its'} sectors hold zero bytes, so ` +
+    'made-short-next': (names, count) => `The rest of ${count > 1 ? 'their' : 'its'} sectors holds bytes that the tool left there, not your loader, so ` +
         `the disk may not boot. Add the whole ${names} of your boot loader and make the disk again.`,
     'blank-because': (missing, missingCount, empty, emptyCount) => 'The disk is blank because ' +
         [missing && `${missing} ${missingCount > 1 ? 'are' : 'is'} missing`,
@@ -157,9 +158,10 @@ const kTexts = {
         'computer, which you bring yourself, written or adapted for the layout in the table below.',
     'loader-sizes': (ipl, ipl2) => ['Sizes: ', {code: 'IPL.BIN'}, ` must be exactly ${ipl.toLocaleString('en')} bytes, `,
                                     {code: 'IPL2.BIN'}, ` exactly ${ipl2.toLocaleString('en')} bytes.`],
-    'loader-short': 'A shorter file fills only the start of its sectors; the rest of them hold zero bytes. ' +
+    'loader-short': 'A shorter file fills only the start of its sectors; the rest of them keeps what the tool held there ' +
+        '(after a Disk B, the bytes of GAME2 at the same places). ' +
         'The page warns about it before the run and says so in the result.',
-    'loader-long': 'A longer file is cut at its size: the bytes after it do not reach the disk.',
+    'loader-long': 'Of a longer file only the first bytes, up to that size, reach the disk.',
     'loader-empty': 'An empty or missing file leaves the new disk blank: nothing is written into it.',
     'layout-intro': 'The new disk is one 2D disk: 40 cylinders (C 0–39) of two heads (H 0–1), so 80 tracks; ' +
         'the track index is C × 2 + H. Each track holds 16 sectors (R 1–16) of 256 bytes. Everything not ' +
@@ -202,8 +204,8 @@ const kTexts = {
     'remove-name': (name) => `${name} を取り除く`,
     'bytes': (count) => `${count.toLocaleString('ja')} バイト`,
     'fit-empty': (name) => `空のファイルです。このままでは新しいディスクは空のままになります。中身のある ${name} を加えてください。`,
-    'fit-short': (name, size) => `${size.toLocaleString('ja')} バイトに足りません。セクタの残りは 0 のままになり、` +
-        'ディスクが起動しないおそれがあります。',
+    'fit-short': (name, size) => `${size.toLocaleString('ja')} バイトに足りません。セクタの残りにはブートローダではなく、` +
+        'ツールがそこに残したデータ (Disk B があれば GAME2 の一部) が入り、ディスクが起動しないおそれがあります。',
     'fit-longer': (name, size) => `${size.toLocaleString('ja')} バイトより長いファイルです。` +
         `先頭の ${size.toLocaleString('ja')} バイトより後ろはディスクに書き込まれません。`,
     'the-set': 'D88 セット',
@@ -257,7 +259,7 @@ const kTexts = {
     'ready-next': (disk) => `${disk} をダウンロードしてエミュレータの 1 台目のドライブに入れ、リセットしてください。` +
         'おまけゲームが起動します。',
     'made-short': (names) => `${names} が短いまま、ディスクを作りました。`,
-    'made-short-next': (names) => 'セクタの残りは 0 のままなので、ディスクが起動しないおそれがあります。' +
+    'made-short-next': (names) => 'セクタの残りにはブートローダではなく、ツールがそこに残したデータが入っているので、ディスクが起動しないおそれがあります。' +
         `ブートローダの ${names} を正しい大きさのものにして、もう一度ディスクを作ってください。`,
     'blank-because': (missing, missingCount, empty) => (missing && empty ? `${missing} がなく、${empty} が空なので` :
         missing ? `${missing} がないので` : `${empty} が空なので`) + '、ディスクは空のままです。',
@@ -291,9 +293,9 @@ const kTexts = {
         'ゲームの動くコンピュータのためのプログラムなので、下の表の配置に合わせてご自分で書くか手直ししたものを用意してください。',
     'loader-sizes': (ipl, ipl2) => ['大きさ: ', {code: 'IPL.BIN'}, ` はちょうど ${ipl.toLocaleString('ja')} バイト、`,
                                     {code: 'IPL2.BIN'}, ` はちょうど ${ipl2.toLocaleString('ja')} バイトです。`],
-    'loader-short': 'これより短いファイルはセクタの先頭だけを埋め、残りは 0 のままになります。' +
+    'loader-short': 'これより短いファイルはセクタの先頭だけを埋め、残りにはツールがそこに持っていたデータ (Disk B があれば、同じ位置の GAME2 のバイト) が残ります。' +
         'このページでは実行の前に警告し、結果でもそう伝えます。',
-    'loader-long': 'これより長いファイルはその大きさで切られ、後ろの部分はディスクに書き込まれません。',
+    'loader-long': 'これより長いファイルは、その大きさまでの先頭の部分だけがディスクに書き込まれます。',
     'loader-empty': '空のファイルやファイルがないときは、新しいディスクは空のままで、何も書き込まれません。',
     'layout-intro': '新しいディスクは 2D のディスク 1 枚です。シリンダは 40 (C 0〜39)、ヘッドは 2 (H 0〜1) で、' +
         'トラックは 80 あります。トラック番号は C × 2 + H です。1 トラックは 256 バイトのセクタ 16 個 (R 1〜16) です。' +
