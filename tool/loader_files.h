@@ -1,7 +1,8 @@
 // The boot loader that the user brings, in two files: IPL.BIN fills sector 1
 // of the new disk's first track, IPL2.BIN sectors 2 and 3. A file shorter
-// than its sectors leaves the rest of them as the run found them (zero bytes
-// in a fresh process), which no loader expects; the bytes of a longer file
+// than its sectors leaves the rest of them holding what the run's buffer held
+// there (after a Disk B, the bytes of GAME2 at the same places, its last
+// cut), which no loader expects; the bytes of a longer file
 // past its sectors do not reach the disk (IPL2.BIN's first bytes take the
 // place of IPL.BIN's tail). The rule is here once, for the run's warnings
 // and for the page, which says it before a run.
