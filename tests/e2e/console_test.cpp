@@ -17,7 +17,7 @@ const std::string kCannotReadGame2Utf8 =
     "GAME2 のセクタを読み込めません.\nGAME2.BIN のセクタを読み込めません.\n";
 // The hints of that run, WORK standing for the work directory.
 const std::string kBlankDiskHintsUtf8 =
-    "QDF4GAME.D88 は空のディスクのままです.\n"
+    "QDF4GAME.D88 は空のディスクのままです。\n"
     "探した場所: WORK (カレントディレクトリ)\n"
     "GAME2: この実行では切り出せませんでした (上を参照)\n";
 const std::string kEnglishErr =
@@ -55,11 +55,11 @@ TEST_F(ConsoleTest, UnixTerminalGetsUtf8InAUtf8Locale) {
   };
   const std::string sjisOut = DiskBFound(1) + lines;
   const std::string sjisErr = CannotReadSectors("GAME2") + CannotReadSectors("GAME2.BIN");
-  // The same hints in Shift_JIS: "QDF4GAME.D88 は空のディスクのままです.", "探した場所: WORK
+  // The same hints in Shift_JIS: "QDF4GAME.D88 は空のディスクのままです。", "探した場所: WORK
   // (カレントディレクトリ)", "GAME2: この実行では切り出せませんでした (上を参照)".
   const std::string sjisHints =
       "QDF4GAME.D88 \x82\xcd\x8b\xf3\x82\xcc\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xcc"
-      "\x82\xdc\x82\xdc\x82\xc5\x82\xb7.\n"
+      "\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81\x42\n"
       "\x92\x54\x82\xb5\x82\xbd\x8f\xea\x8f\x8a: WORK (\x83\x4a\x83\x8c\x83\x93\x83\x67"
       "\x83\x66\x83\x42\x83\x8c\x83\x4e\x83\x67\x83\x8a)\n"
       "GAME2: \x82\xb1\x82\xcc\x8e\xc0\x8d\x73\x82\xc5\x82\xcd\x90\xd8\x82\xe8\x8f\x6f"
@@ -117,7 +117,7 @@ TEST_F(ConsoleTest, WindowsConsoleInJapaneseWhenTheUiLanguageIsJapanese) {
   if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
   std::string shown =
       "ファイルをオープンできません.\n"
-      "nothere.d88 を開けません: そのようなファイルはありません.\n";
+      "nothere.d88 を開けません: そのようなファイルはありません。\n";
   bool hostHasLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
   std::setlocale(LC_ALL, "C");
   if (!hostHasLocale) {

@@ -96,11 +96,13 @@ class TerminalHintsTest : public ToolTest {
 const std::string kEnCannotOpen = "The file cannot be opened.\n";
 const std::string kJaCannotOpen = "ファイルをオープンできません.\n";
 const std::string kEnWriteDenied = "cannot write %: permission denied\n";
-const std::string kJaWriteDenied = "% を書き込めません: アクセスが拒否されました.\n";
-const std::string kEnWritableDirectory =
-    "hint: run it in a directory with free space that you can write to\n";
-const std::string kJaWritableDirectory =
-    "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n";
+const std::string kJaWriteDenied = "% を書き込めません: アクセス権がありません。\n";
+const std::string kEnLoaderPointer =
+    "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
+    "IPL2.BIN\" in README\n";
+const std::string kJaLoaderPointer =
+    "ヒント: ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" "
+    "を見てください。\n";
 
 std::string Named(std::string text, const std::string& name) {
   return text.replace(text.find('%'), 1, name);
@@ -120,7 +122,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        kCannotOpen,
        kEnCannotOpen + "cannot open nothere.d88: no such file or directory\n",
-       kJaCannotOpen + "nothere.d88 を開けません: そのようなファイルはありません.\n"},
+       kJaCannotOpen + "nothere.d88 を開けません: そのようなファイルはありません。\n"},
       {"an option that is none",
        [] {},
        {"-v"},
@@ -131,8 +133,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kCannotOpen,
        kEnCannotOpen + "cannot open -v: no such file or directory\n" +
            "hint: the only options are --help and --version\n",
-       kJaCannotOpen + "-v を開けません: そのようなファイルはありません.\n" +
-           "ヒント: オプションは --help と --version だけです.\n"},
+       kJaCannotOpen + "-v を開けません: そのようなファイルはありません。\n" +
+           "ヒント: オプションは --help と --version だけです。\n"},
       {"the set is a directory",
        [this] { std::filesystem::create_directory(PathOf("SETS")); },
        {"SETS"},
@@ -143,7 +145,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kCannotOpen,
        kEnCannotOpen + "cannot open SETS: it is a directory; name the D88 file in it\n",
        kJaCannotOpen +
-           "SETS を開けません: ディレクトリです. その中の D88 ファイルを指定してください.\n"},
+           "SETS を開けません: ディレクトリです。その中の D88 ファイルを指定してください。\n"},
       {"the set is a FIFO",
        [this] { ASSERT_EQ(mkfifo(PathOf("PIPE.D88").c_str(), 0644), 0); },
        {"PIPE.D88"},
@@ -155,8 +157,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kEnCannotOpen +
            "cannot open PIPE.D88: a pipe or device cannot be read as a set; save it to a file "
            "first\n",
-       kJaCannotOpen + "PIPE.D88 を開けません: パイプやデバイスはセットとして読めません. "
-                       "ファイルに保存してください.\n"},
+       kJaCannotOpen + "PIPE.D88 を開けません: パイプやデバイスはセットとして読めません。"
+                       "ファイルに保存してください。\n"},
       {"the set cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -170,7 +172,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        kCannotOpen,
        kEnCannotOpen + "cannot open SOURCE.D88: permission denied\n",
-       kJaCannotOpen + "SOURCE.D88 を開けません: アクセスが拒否されました.\n"},
+       kJaCannotOpen + "SOURCE.D88 を開けません: アクセス権がありません。\n"},
       {"a name with an escape sequence, escaped",
        [this, escapeName] {
          std::filesystem::create_directory(PathOf(escapeName));
@@ -182,8 +184,10 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        1,
        "",
        SameFile(escapeName + "/../QDF4GAME.D88", "QDF4GAME.D88"),
-       "d\\x1b[2J/../QDF4GAME.D88 is the same file as the output QDF4GAME.D88.\n",
-       "d\\x1b[2J/../QDF4GAME.D88 は出力ファイル QDF4GAME.D88 と同じファイルです.\n"},
+       "d\\x1b[2J/../QDF4GAME.D88 is the same file as the output QDF4GAME.D88.\n"
+       "hint: rename the set or move it to another directory, then run again\n",
+       "d\\x1b[2J/../QDF4GAME.D88 は出力ファイル QDF4GAME.D88 と同じファイルです.\n"
+       "ヒント: セットの名前を変えるか、ほかのディレクトリに移して、もう一度実行してください。\n"},
       {"no D88 set, a loader file of another letter case",
        [this] {
          Put("NOTASET.PNG", Text("\x89PNG\r\n\x1a\n"));
@@ -204,18 +208,20 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "hint: ipl.bin is there; rename it to IPL.BIN (names are case-sensitive)\n"
        "GAME1: missing\nGAME2: missing\n"
        "GAME1 and GAME2 are written only when a Disk B is found\n"
-       "hint: put the missing files there and run again\n",
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
        "IPL.BIN ファイルが見つかりません.\nGAME1 ファイルが見つかりません.\n"
        "GAME2 ファイルが見つかりません.\n"
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 0 枚).\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 0 枚)。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL.BIN: ありません\n"
-       "ヒント: ipl.bin があります. 名前を IPL.BIN に変えてください "
-       "(大文字と小文字を区別します).\n"
+       "ヒント: ipl.bin があります。名前を IPL.BIN に変えてください "
+       "(大文字と小文字を区別します)。\n"
        "GAME1: ありません\nGAME2: ありません\n"
-       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます.\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"},
+       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"no Disk B, the programs of an earlier run",
        [this, noDiskB] {
          PutBootLoader();
@@ -231,8 +237,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        "no image of the set was recognised as Disk B (images read: 2)\n"
        "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n",
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚).\n"
-       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています.\n"},
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n"
+       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n"},
       {"an empty loader file",
        [this, diskB] {
          PutBootLoader();
@@ -245,14 +251,20 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        3,
        DiskBLines(1),
        "",
+       "IPL2.BIN is empty; it must hold the next 512 bytes of the boot loader (sectors 2 and 3 "
+       "of the first track)\n"
        "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
        "looked for in WORK (the current directory)\n"
        "IPL2.BIN: empty\n"
-       "hint: put the missing files there and run again\n",
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL2.BIN は空です。ブートローダの続きの 512 バイト (最初のトラックのセクタ 2 と 3) "
+       "が入っていなければなりません。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL2.BIN: 空です\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"},
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"a loader file that cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -273,10 +285,10 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "IPL.BIN: not readable (permission denied)\n"
        "hint: make the unreadable files readable to you and run again\n",
        "IPL.BIN ファイルが見つかりません.\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
-       "IPL.BIN: 読めません (アクセスが拒否されました)\n"
-       "ヒント: 読めないファイルを読めるようにして, もう一度実行してください.\n"},
+       "IPL.BIN: 読めません (アクセス権がありません)\n"
+       "ヒント: 読めないファイルを読めるようにして、もう一度実行してください。\n"},
       {"a loader file that is a directory, another missing",
        [this, diskB] {
          Put("IPL.BIN", Bytes(256, 1));
@@ -300,14 +312,14 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "hint: put the missing files there and run again\n"
        "hint: move the directories aside, put the files in their place and run again\n",
        "IPL2.BIN ファイルが見つかりません.\nGAME2 ファイルが見つかりません.\n"
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 1 枚).\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 1 枚)。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL2.BIN: ファイルではなくディレクトリです\n"
        "GAME2: ありません\n"
-       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます.\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"
-       "ヒント: ディレクトリをどけてファイルを置き, もう一度実行してください.\n"},
+       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n"
+       "ヒント: ディレクトリをどけてファイルを置き、もう一度実行してください。\n"},
       {"the file-size limit",
        [this, diskB] {
          PutBootLoader();
@@ -322,9 +334,10 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "The file could not be written.\n"
        "cannot write QDF4GAME.D88: the file size limit was reached\n",
        "ファイルの書き込みに失敗しました.\n"
-       "QDF4GAME.D88 を書き込めません: ファイルサイズの上限を超えます.\n"},
+       "QDF4GAME.D88 を書き込めません: ファイルサイズの上限を超えます。\n"},
   };
-  // A directory that the run cannot write into: each output says why.
+  // A directory that the run cannot write into: every output is refused for
+  // the same reason, which is told once, with the directory.
   Failure readOnly = {"a directory that cannot be written into",
                       [this, diskB] {
                         PutBootLoader();
@@ -348,12 +361,18 @@ std::vector<Failure> TerminalHintsTest::Failures() {
   for (const auto& [name, cutLine] : outputs) {
     readOnly.pipeOut += cutLine;
     readOnly.pipeErr += kCannotOpen;
-    readOnly.english += kEnCannotOpen + Named(kEnWriteDenied, name);
-    readOnly.japanese += kJaCannotOpen + Named(kJaWriteDenied, name);
-    // The next step once, after the first output that needs it.
-    if (readOnly.english.find(kEnWritableDirectory) == std::string::npos) {
-      readOnly.english += kEnWritableDirectory;
-      readOnly.japanese += kJaWritableDirectory;
+    readOnly.english += kEnCannotOpen;
+    readOnly.japanese += kJaCannotOpen;
+    // The reason and the next step once, after the first output.
+    if (readOnly.english == kEnCannotOpen) {
+      readOnly.english +=
+          "cannot write in WORK (the current directory): permission denied\n"
+          "hint: run it in a directory that you can write to (your home directory, say), or "
+          "make this one writable to you\n";
+      readOnly.japanese +=
+          "WORK (カレントディレクトリ) に書き込めません: アクセス権がありません。\n"
+          "ヒント: 書き込めるディレクトリ (ホームディレクトリなど) で実行するか、"
+          "このディレクトリに書き込めるようにしてください。\n";
     }
   }
   failures.push_back(readOnly);
@@ -385,8 +404,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
                                "this set\n" +
                                kEnCannotOpen + Named(kEnWriteDenied, "QDF4GAME.D88"),
                            kJaCannotOpen + Named(kJaWriteDenied, "GAME1") +
-                               "ヒント: 書き込めないファイルを削除するか書き込めるようにして, "
-                               "もう一度実行してください.\n"
+                               "ヒント: 書き込めないファイルを削除するか書き込めるようにして、"
+                               "もう一度実行してください。\n"
                                "GAME1 は以前からあるファイルのままです。"
                                "このセットから切り出したものではありません。\n" +
                                kJaCannotOpen + Named(kJaWriteDenied, "QDF4GAME.D88")};
@@ -463,7 +482,8 @@ TEST_F(TerminalHintsTest, HintsFollowTheLinesTheyExplain) {
                                           "GAME2: missing\n"
                                           "GAME1 and GAME2 are written only when a Disk B is "
                                           "found\n"
-                                          "hint: put the missing files there and run again\n")));
+                                          "hint: put the missing files there and run again\n" +
+                                          kEnLoaderPointer)));
 }
 
 // A full disk: the work directory becomes a small file system of its own, in
@@ -490,11 +510,11 @@ TEST_F(TerminalHintsTest, AFullDiskIsNamed) {
       {"LANG=C.UTF-8",
        "The file could not be written.\n"
        "cannot write QDF4GAME.D88: the disk is full\n"
-       "hint: run it in a directory with free space that you can write to\n"},
+       "hint: free some space on that disk, or run it in a directory on a disk with room\n"},
       {"LANG=ja_JP.UTF-8",
        "ファイルの書き込みに失敗しました.\n"
-       "QDF4GAME.D88 を書き込めません: ディスクがいっぱいです.\n"
-       "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n"},
+       "QDF4GAME.D88 を書き込めません: ディスクがいっぱいです。\n"
+       "ヒント: ディスクの空きを増やすか、空きのあるディスクのディレクトリで実行してください。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
@@ -520,8 +540,8 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
     const char* firstLine;
   };
   const Case cases[] = {
-      {Terminal::kStdout, "LANG=ja_JP.UTF-8", "使い方: qdf4game [QDF4 D88file]\n"},
-      {Terminal::kStdout, "LANG=en_US.UTF-8", "Usage: qdf4game [QDF4 D88file]\n"},
+      {Terminal::kStdout, "LANG=ja_JP.UTF-8", "使い方: qdf4game D88FILE\n"},
+      {Terminal::kStdout, "LANG=en_US.UTF-8", "Usage: qdf4game D88FILE\n"},
       {Terminal::kStdout, "LANG=ja_JP.SJIS", "Usage: qdf4game [QDF4 D88file]\n"},
       {Terminal::kNone, "LANG=ja_JP.UTF-8", "Usage: qdf4game [QDF4 D88file]\n"},
   };
