@@ -164,7 +164,7 @@ int WriteBootDisk(const ProgramCuts& cuts) {
     return kStatusImageNotWritten;
   }
   PrintMessage(stdout, kMsgImageWritten);
-  HintMadeWithShortLoader(iplLength, ipl2Length);
   HintDiskWritten(cuts);
+  HintMadeWithShortLoader(iplLength, ipl2Length);
   return kStatusOk;
 }

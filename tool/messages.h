@@ -295,13 +295,14 @@ inline constexpr Message kHintRenameSet = {
 // its sectors' length, %d the bytes it leaves.
 inline constexpr Message kHintLoaderShortZeros = {
     "警告: %s は %d バイトしかありません (%d バイト必要です)。"
-    "その後に続く %d バイトは 0 のままです。\n",
-    "warning: %s holds %d bytes, not %d; the %d bytes after it on the disk stay zero bytes\n"};
+    "ディスク上でその後に続く %d バイトは 0 のままです。\n",
+    "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk stay "
+    "zero bytes\n"};
 inline constexpr Message kHintLoaderShortLeftover = {
     "警告: %s は %d バイトしかありません (%d バイト必要です)。"
-    "その後に続く %d バイトには、この実行で前に読んだデータが残ります。\n",
-    "warning: %s holds %d bytes, not %d; the %d bytes after it on the disk keep what the run "
-    "left there, no loader code\n"};
+    "ディスク上でその後に続く %d バイトには、この実行で前に読んだデータが残ります。\n",
+    "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk keep "
+    "what the run left there, not loader code\n"};
 inline constexpr Message kHintIplEmpty = {
     "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
     "が入っていなければなりません。\n",

@@ -61,6 +61,9 @@ struct Failure {
   int status;
   std::string pipeOut, pipeErr;
   std::string english, japanese;
+  // What a Japanese terminal that is not UTF-8 shows, where that is not the
+  // Japanese form: the form that pipes carry, for the texts that have one.
+  std::string japaneseNotUtf8 = "";
 };
 
 class TerminalHintsTest : public ToolTest {
@@ -336,6 +339,144 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "ファイルの書き込みに失敗しました.\n"
        "QDF4GAME.D88 を書き込めません: ファイルサイズの上限を超えます。\n"},
   };
+  // A loader file shorter than its sectors, or empty: said before the run
+  // tells what it made, and a disk made with it is not said to boot.
+  const std::string enMadeShort =
+      "QDF4GAME.D88 was made with a short boot loader, so it may not boot\n"
+      "hint: put an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes there and run again\n" +
+      kEnLoaderPointer;
+  const std::string jaMadeShort =
+      "QDF4GAME.D88 は短いブートローダで作ったので、起動しないかもしれません。\n"
+      "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN を置いて、"
+      "もう一度実行してください。\n" +
+      kJaLoaderPointer;
+  std::vector<Failure> loaders = {
+      {"a short IPL.BIN after a Disk B, whose sectors the run used",
+       [this, diskB] {
+         PutBootLoader();
+         Put("IPL.BIN", Bytes(100, 1));
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       0,
+       DiskBLines(1) + kImageWritten,
+       "",
+       "warning: IPL.BIN holds only 100 of the 256 bytes it is for; the other 156 bytes on the "
+       "disk keep what the run left there, not loader code\n" +
+           enMadeShort,
+       "警告: IPL.BIN は 100 バイトしかありません (256 バイト必要です)。"
+       "ディスク上でその後に続く 156 バイトには、この実行で前に読んだデータが残ります。\n" +
+           jaMadeShort},
+      {"a short IPL2.BIN in a run that read no sector there",
+       [this, noDiskB] {
+         PutBootLoader();
+         Put("IPL2.BIN", Bytes(300, 2));
+         Put("GAME1", Bytes(100, 3));
+         Put("GAME2", Bytes(100, 4));
+         Put("SOURCE.D88", noDiskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       0,
+       kImageWritten,
+       "",
+       "warning: IPL2.BIN holds only 300 of the 512 bytes it is for; the other 212 bytes on the "
+       "disk stay zero bytes\n"
+       "no image of the set was recognised as Disk B (images read: 2)\n"
+       "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n" +
+           enMadeShort,
+       "警告: IPL2.BIN は 300 バイトしかありません (512 バイト必要です)。"
+       "ディスク上でその後に続く 212 バイトは 0 のままです。\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n"
+       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n" +
+           jaMadeShort},
+      {"an empty IPL.BIN",
+       [this, diskB] {
+         PutBootLoader();
+         Put("IPL.BIN", {});
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       3,
+       DiskBLines(1),
+       "",
+       "IPL.BIN is empty; it must hold the first 256 bytes of the boot loader (sector 1 of the "
+       "first track)\n"
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+       "looked for in WORK (the current directory)\n"
+       "IPL.BIN: empty\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
+       "が入っていなければなりません。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
+       "探した場所: WORK (カレントディレクトリ)\n"
+       "IPL.BIN: 空です\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
+  };
+  failures.insert(failures.end(), loaders.begin(), loaders.end());
+
+  // The command line: no set, and names after the set, which the run does
+  // not read.
+  std::vector<Failure> commandLines = {
+      {"no set named",
+       [] {},
+       {},
+       false,
+       {},
+       1,
+       "",
+       "Usage: " + ToolPath() + " [QDF4 D88file]\n",
+       "Usage: qdf4game D88FILE\n"
+       "hint: name the set's D88 file, as in qdf4game GAMESET.D88 (more with qdf4game "
+       "--help)\n",
+       "使い方: qdf4game D88FILE\n"
+       "ヒント: 読み込むセットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88 "
+       "(詳しくは qdf4game --help)\n",
+       "Usage: qdf4game [QDF4 D88file]\n"
+       "ヒント: 読み込むセットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88 "
+       "(詳しくは qdf4game --help)\n"},
+      {"a name with a space that the shell split",
+       [this, diskB] { Put("my set.d88", diskB); },
+       {"my", "set.d88"},
+       false,
+       {},
+       1,
+       "",
+       kCannotOpen,
+       kEnCannotOpen + "cannot open my: no such file or directory\n" +
+           "set.d88 was ignored: only the first name is read as the set\n"
+           "hint: quote a name that holds spaces: qdf4game \"my set.d88\"\n",
+       kJaCannotOpen + "my を開けません: そのようなファイルはありません。\n" +
+           "set.d88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+           "ヒント: 空白を含む名前は、qdf4game \"my set.d88\" のように引用符で囲んでください。\n"},
+      {"three sets named, the first one made",
+       [this, diskB] {
+         PutBootLoader();
+         Put("SOURCE.D88", diskB);
+         Put("OTHER.D88", diskB);
+       },
+       {"SOURCE.D88", "OTHER.D88", "THIRD.D88"},
+       false,
+       {},
+       0,
+       DiskBLines(1) + kImageWritten,
+       "",
+       "OTHER.D88 was ignored: only the first name is read as the set\n"
+       "THIRD.D88 was ignored: only the first name is read as the set\n"
+       "hint: the tool reads one set a run; run it once for each set\n",
+       "OTHER.D88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+       "THIRD.D88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+       "ヒント: 一度に読むセットは一つです。セットごとに実行してください。\n"},
+  };
+  failures.insert(failures.end(), commandLines.begin(), commandLines.end());
+
   // A directory that the run cannot write into: every output is refused for
   // the same reason, which is told once, with the directory.
   Failure readOnly = {"a directory that cannot be written into",
@@ -425,7 +566,10 @@ TEST_F(TerminalHintsTest, EachFailureInEachLocale) {
       EXPECT_TRUE(SameBytes(run.out, failure.pipeOut));
       std::string expected =
           WithWork(locale.shown == Shown::kEnglish ? failure.english : failure.japanese);
-      if (locale.shown == Shown::kJapaneseShiftJis) expected = fixture::SystemShiftJis(expected);
+      if (locale.shown == Shown::kJapaneseShiftJis) {
+        if (!failure.japaneseNotUtf8.empty()) expected = failure.japaneseNotUtf8;
+        expected = fixture::SystemShiftJis(expected);
+      }
       EXPECT_TRUE(SameBytes(run.err, expected));
     }
   }
@@ -555,6 +699,82 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, std::strlen(c.firstLine)), c.firstLine);
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// The help as pipes have always carried it, on every system: scripts and
+// the tests of packages read it.
+const std::string kHelpOnPipes =
+    "Usage: qdf4game [QDF4 D88file]\n"
+    "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
+    "bootable 2D disk image of its own.\n"
+    "\n"
+    "Reads D88file (only reads it) and, from the current directory, IPL.BIN\n"
+    "and IPL2.BIN, the boot loader that you supply. Writes into the current\n"
+    "directory GAME1 and GAME2 (the two programs of Disk B), GAME1.BIN and\n"
+    "GAME2.BIN (the same behind a BSAVE header) and QDF4GAME.D88 (the new\n"
+    "disk). A set without Disk B takes GAME1 and GAME2 from an earlier run.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  no set named, the set cannot be opened, or it is one of the outputs\n"
+    "  2  QDF4GAME.D88 cannot be written\n"
+    "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
+    "     of Disk B could not be cut\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "      --version  show the version\n"
+    "\n"
+    "More in the manual page, qdf4game(1).\n";
+
+TEST_F(TerminalHintsTest, HelpOnPipesKeepsItsBytes) {
+  for (const char* locale : {"LC_ALL=ja_JP.UTF-8", "LC_ALL=C.UTF-8", "LC_ALL=C"}) {
+    for (Terminal terminal : {Terminal::kNone, Terminal::kStderr}) {
+      SCOPED_TRACE(locale);
+      RunOptions options;
+      options.terminal = terminal;
+      options.unsetVariables = kLocaleVariables;
+      options.environment = {locale};
+      ToolRun run = Run({"--help"}, options);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(SameBytes(run.out, kHelpOnPipes));
+      if (!TargetIsWindows()) EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+// On a terminal the help reads as the user's own, says how big the loader
+// files are and where the rest is told: the manual page on this system.
+TEST_F(TerminalHintsTest, HelpOnATerminalPointsToTheDocuments) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  struct Case {
+    const char* variable;
+    std::string loaderSizes, ending;
+  };
+  const Case cases[] = {
+      {"LANG=en_US.UTF-8", "IPL.BIN is 256 bytes long, IPL2.BIN 512.\n",
+       "\n"
+       "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.\n"
+       "More in the manual page, qdf4game(1).\n"},
+      {"LANG=ja_JP.UTF-8", "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n",
+       "\n"
+       "ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
+       "ほかのことはマニュアルページ qdf4game(1) を見てください。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    RunOptions options;
+    options.terminal = Terminal::kStdout;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {c.variable};
+    ToolRun run = Run({"--help"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(c.loaderSizes), std::string::npos) << run.out;
+    ASSERT_GT(run.out.size(), c.ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - c.ending.size()), c.ending);
+    if (c.loaderSizes.find("バイト") != std::string::npos) {
+      EXPECT_EQ(run.out.find(". "), std::string::npos) << "Japanese punctuation";
+    }
   }
 }
 
