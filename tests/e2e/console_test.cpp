@@ -110,6 +110,21 @@ TEST_F(ConsoleTest, WindowsConsoleGetsWideCharacters) {
   EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), shown));
 }
 
+// Japanese text as Wine's console shows it on this host: where the host
+// lacks the Japanese locale, each character that the C locale cannot show
+// becomes '?'.
+std::string AsWineShowsJapanese(const std::string& shown) {
+  bool hostHasLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
+  std::setlocale(LC_ALL, "C");
+  if (hostHasLocale) return shown;
+  std::string questioned;
+  for (unsigned char c : shown) {
+    if (c < 0x80) questioned += static_cast<char>(c);
+    if (c >= 0xC0) questioned += '?';  // one for each character's lead byte
+  }
+  return questioned;
+}
+
 // Wine takes the UI language from a Japanese locale as Windows would have
 // it: the console gets the Japanese forms. Where the host lacks that locale,
 // Wine shows each character that the host's C locale cannot as '?'.
@@ -118,16 +133,7 @@ TEST_F(ConsoleTest, WindowsConsoleInJapaneseWhenTheUiLanguageIsJapanese) {
   std::string shown =
       "ファイルをオープンできません.\n"
       "nothere.d88 を開けません: そのようなファイルはありません。\n";
-  bool hostHasLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
-  std::setlocale(LC_ALL, "C");
-  if (!hostHasLocale) {
-    std::string questioned;
-    for (unsigned char c : shown) {
-      if (c < 0x80) questioned += static_cast<char>(c);
-      if (c >= 0xC0) questioned += '?';  // one for each character's lead byte
-    }
-    shown = questioned;
-  }
+  shown = AsWineShowsJapanese(shown);
   RunOptions options;
   options.terminal = Terminal::kBoth;
   options.locale = "ja_JP.UTF-8";
@@ -156,6 +162,70 @@ TEST_F(ConsoleTest, OnlyAConsoleWindowOfItsOwnWaitsForAKey) {
     std::string expected = shown + (fromPrompt ? "" : "Press any key to close this window.\n");
     EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), expected));
   }
+}
+
+// No set named: in a console window of its own (the exe started by itself)
+// the window says how a set reaches the exe; at a command prompt the usage
+// gets the command's example. Either way by the program's name alone.
+TEST_F(ConsoleTest, UsageInAWindowOfItsOwnAndAtAPrompt) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "only Windows makes a console window of its own";
+  struct Case {
+    const char* what;
+    bool fromPrompt;
+    const char* locale;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a window of its own", false, "C.UTF-8",
+       "Usage: qdf4game D88FILE\n"
+       "Drop the set (its D88 file) onto qdf4game.exe,\n"
+       "or open a command prompt in the folder that holds IPL.BIN and IPL2.BIN\n"
+       "and run qdf4game GAMESET.D88 there.\n"
+       "Press any key to close this window.\n"},
+      {"a window of its own, in Japanese", false, "ja_JP.UTF-8",
+       AsWineShowsJapanese(
+           "使い方: qdf4game D88FILE\n"
+           "セット (D88 ファイル) を qdf4game.exe の上にドロップしてください。\n"
+           "または、IPL.BIN と IPL2.BIN のあるフォルダでコマンドプロンプトを開き、\n"
+           "qdf4game GAMESET.D88 のように実行してください。\n"
+           "何かキーを押すとこのウィンドウを閉じます。\n")},
+      {"a command prompt", true, "C.UTF-8",
+       "Usage: qdf4game D88FILE\n"
+       "hint: name the set's D88 file, as in qdf4game GAMESET.D88 (more with qdf4game "
+       "--help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOptions options;
+    options.terminal = Terminal::kAll;
+    options.typed = "x";
+    options.locale = c.locale;
+    if (c.fromPrompt) options.environment = {"QDF4GAME_WINE_VIA_CMD=1"};
+    ToolRun run = Run({}, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), c.shown));
+    EXPECT_TRUE(Listing().empty());
+  }
+}
+
+// Windows has no manual pages: the help in a console ends by pointing to
+// the texts in the folder of the exe.
+TEST_F(ConsoleTest, HelpInAConsolePointsToTheTextsBesideTheExe) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "the texts beside the exe are Windows'";
+  const std::string ending =
+      "\n"
+      "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
+      "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n";
+  RunOptions options;
+  options.terminal = Terminal::kBoth;
+  options.locale = "C.UTF-8";
+  ToolRun run = Run({"--help"}, options);
+  EXPECT_EQ(run.status, 0);
+  std::string shown = WithoutCursorControls(run.out);
+  EXPECT_EQ(shown.rfind("Usage: qdf4game D88FILE\n", 0), 0u) << shown;
+  ASSERT_GT(shown.size(), ending.size());
+  EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+  EXPECT_EQ(shown.find("qdf4game(1)"), std::string::npos) << shown;
 }
 
 }  // namespace
