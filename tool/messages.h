@@ -260,10 +260,12 @@ inline constexpr Message kHintMakeOutputWritable = {
     "hint: remove the files that cannot be written, or make them writable, and run again\n"};
 
 // After the usage line: %s the program's name, twice.
+// Two lines, each narrower than a console window of 80 columns.
 inline constexpr Message kHintUsageExample = {
-    "ヒント: 読み込むセットの D88 ファイルを指定してください。例: %s GAMESET.D88 "
-    "(詳しくは %s --help)\n",
-    "hint: name the set's D88 file, as in %s GAMESET.D88 (more with %s --help)\n"};
+    "ヒント: セットの D88 ファイルを指定してください。例: %s GAMESET.D88\n"
+    "ヒント: 詳しくは %s --help を見てください。\n",
+    "hint: name the set's D88 file, as in: %s GAMESET.D88\n"
+    "hint: more with: %s --help\n"};
 // After the usage line, in a console window of the tool's own on Windows,
 // which a person reached by starting the exe itself.
 inline constexpr Message kHintUsageWindow = {

@@ -191,8 +191,8 @@ TEST_F(ConsoleTest, UsageInAWindowOfItsOwnAndAtAPrompt) {
            "何かキーを押すとこのウィンドウを閉じます。\n")},
       {"a command prompt", true, "C.UTF-8",
        "Usage: qdf4game D88FILE\n"
-       "hint: name the set's D88 file, as in qdf4game GAMESET.D88 (more with qdf4game "
-       "--help)\n"},
+       "hint: name the set's D88 file, as in: qdf4game GAMESET.D88\n"
+       "hint: more with: qdf4game --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -434,14 +434,14 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        "Usage: " + ToolPath() + " [QDF4 D88file]\n",
        "Usage: qdf4game D88FILE\n"
-       "hint: name the set's D88 file, as in qdf4game GAMESET.D88 (more with qdf4game "
-       "--help)\n",
+       "hint: name the set's D88 file, as in: qdf4game GAMESET.D88\n"
+       "hint: more with: qdf4game --help\n",
        "使い方: qdf4game D88FILE\n"
-       "ヒント: 読み込むセットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88 "
-       "(詳しくは qdf4game --help)\n",
+       "ヒント: セットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88\n"
+       "ヒント: 詳しくは qdf4game --help を見てください。\n",
        "Usage: qdf4game [QDF4 D88file]\n"
-       "ヒント: 読み込むセットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88 "
-       "(詳しくは qdf4game --help)\n"},
+       "ヒント: セットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88\n"
+       "ヒント: 詳しくは qdf4game --help を見てください。\n"},
       {"a name with a space that the shell split",
        [this, diskB] { Put("my set.d88", diskB); },
        {"my", "set.d88"},
