@@ -34,8 +34,10 @@ int SetUnreadable(const char* sourcePath, const ProgramCuts& cuts) {
 }
 
 // The program's name as a person at a terminal is shown it: without the
-// directories it was started from, and without ".exe".
+// directories it was started from, and without ".exe"; the tool's own name
+// where it was started with none.
 const char* BaseName(const char* invokedAs) {
+  if (invokedAs[0] == '\0') return "qdf4game";
   const char* name = invokedAs;
   for (const char* at = invokedAs; *at != '\0'; ++at) {
     if (*at == '/' || *at == '\\') name = at + 1;

@@ -702,6 +702,40 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
   }
 }
 
+// On a terminal the usage names the program as a person types it, whatever
+// path it was started by; pipes keep the name as invoked (see
+// PipesKeepTheirBytesAndGetNoHints).
+TEST_F(TerminalHintsTest, UsageNamesTheProgramByItsBaseName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows builds the name from its own command line";
+  struct Case {
+    std::vector<std::string> argv;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{ToolPath()}, "qdf4game"},
+      {{"./bin/qdf4game-as-invoked"}, "qdf4game-as-invoked"},
+      {{"C:\\Tools\\QDF4GAME.EXE"}, "QDF4GAME"},
+      {{"qdf4game.exe.d/game"}, "game"},
+      {{"x.exe"}, "x"},
+      // No name at all: the tool's own.
+      {{}, "qdf4game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    RunOptions options;
+    options.argv = c.argv;
+    options.terminal = Terminal::kStderr;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {"LANG=C.UTF-8"};
+    ToolRun run = Run({}, options);
+    EXPECT_EQ(run.status, 1);
+    const std::string name = c.shown;
+    EXPECT_TRUE(SameBytes(
+        run.err, "Usage: " + name + " D88FILE\n" + "hint: name the set's D88 file, as in: " + name +
+                     " GAMESET.D88\n" + "hint: more with: " + name + " --help\n"));
+  }
+}
+
 // The help as pipes have always carried it, on every system: scripts and
 // the tests of packages read it.
 const std::string kHelpOnPipes =
