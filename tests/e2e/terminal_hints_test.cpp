@@ -772,7 +772,9 @@ TEST_F(TerminalHintsTest, HelpOnPipesKeepsItsBytes) {
       ToolRun run = Run({"--help"}, options);
       EXPECT_EQ(run.status, 0);
       EXPECT_TRUE(SameBytes(run.out, kHelpOnPipes));
-      if (!TargetIsWindows()) EXPECT_EQ(run.err, "");
+      if (!TargetIsWindows()) {
+        EXPECT_EQ(run.err, "");
+      }
     }
   }
 }
