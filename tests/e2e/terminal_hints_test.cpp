@@ -63,7 +63,7 @@ struct Failure {
   std::string english, japanese;
   // What a Japanese terminal that is not UTF-8 shows, where that is not the
   // Japanese form: the form that pipes carry, for the texts that have one.
-  std::string japaneseNotUtf8 = "";
+  std::string japaneseNotUtf8{};
 };
 
 class TerminalHintsTest : public ToolTest {
