@@ -69,6 +69,35 @@ TEST(MessagesTest, EnglishIsAsciiAndJapaneseIsJapanese) {
   }
 }
 
+// The texts that pipes have always carried, which keep their ASCII
+// punctuation byte for byte.
+bool IsFixedText(const Message* message) {
+  for (const Message* fixed :
+       {&kMsgCannotOpen, &kMsgWriteFailed, &kMsgDiskBFound, &kMsgCannotReadSectors,
+        &kMsgFileNotFound, &kMsgImageWritten, &kMsgSameFile}) {
+    if (message == fixed) return true;
+  }
+  return false;
+}
+
+// The project's own Japanese sentences end in 。 and pause at 、: an ASCII
+// full stop or comma after Japanese (or after a bracket that closes
+// Japanese) reads as machine-made.
+TEST(MessagesTest, OwnJapaneseSentencesUseJapanesePunctuation) {
+  for (const Message* message : kAllMessages) {
+    if (IsFixedText(message)) continue;
+    const std::string japanese = message->japanese;
+    SCOPED_TRACE(japanese);
+    for (size_t at = japanese.find_first_of(".,"); at != std::string::npos;
+         at = japanese.find_first_of(".,", at + 1)) {
+      size_t before = at;
+      while (before > 0 && (japanese[before - 1] == ')' || japanese[before - 1] == ' ')) --before;
+      bool afterJapanese = before > 0 && static_cast<unsigned char>(japanese[before - 1]) >= 0x80;
+      EXPECT_FALSE(afterJapanese) << "at byte " << at;
+    }
+  }
+}
+
 TEST(MessagesTest, ConversionBoundsAndUnknownCharacters) {
   // A character outside the tool's texts is no text of the tool's: '?'.
   EXPECT_EQ(ToolShiftJis("\xCE\xB1-\xE3\x83\x95"), "?-\x83\x74");

@@ -49,6 +49,15 @@ int32_t DiskRoomFrom(int32_t trackIndex) {
   return (kBlankTrackCount - trackIndex) * kBlankTrackBytes;
 }
 
+// What a short loader file leaves in its sectors: workBuf from begin to end,
+// which earlier steps of the run may have used.
+bool RestIsZero(int32_t begin, int32_t end) {
+  for (int32_t at = begin; at < end; ++at) {
+    if (workBuf[at] != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
@@ -97,6 +106,11 @@ int WriteBootDisk(const ProgramCuts& cuts) {
     game1Length = LoadRegion(kGame1File, kGame1Offset, LoadLinks::kNever, game1Error);
     game2Length = LoadRegion(kGame2File, kGame2Offset, LoadLinks::kNever, game2Error);
   }
+  // Said before the run tells whether the disk was written.
+  HintLoaderFile(kIplFile, iplLength, kIplLength,
+                 RestIsZero(kIplOffset + iplLength, kIplOffset + kIplLength));
+  HintLoaderFile(kIpl2File, ipl2Length, kIpl2Length,
+                 RestIsZero(kIpl2Offset + ipl2Length, kIpl2Offset + kIpl2Length));
   if (iplLength == 0 || ipl2Length == 0 || game1Length == 0 || game2Length == 0) {
     // The blank disk still takes the name, as the status says.
     if (!outFile.Commit()) {
@@ -151,5 +165,6 @@ int WriteBootDisk(const ProgramCuts& cuts) {
   }
   PrintMessage(stdout, kMsgImageWritten);
   HintDiskWritten(cuts);
+  HintMadeWithShortLoader(iplLength, ipl2Length);
   return kStatusOk;
 }

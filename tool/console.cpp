@@ -274,7 +274,9 @@ void PrintMessage(FILE* stream, Message text, ...) {
   if (stream == stderr) std::fflush(stderr);
 }
 
-bool HintsAreShown() { return RunsInAPage() || PresentationOf(KindOfStream(stderr)).forAPerson; }
+bool IsForAPerson(FILE* stream) { return PresentationOf(KindOfStream(stream)).forAPerson; }
+
+bool HintsAreShown() { return RunsInAPage() || IsForAPerson(stderr); }
 
 void PrintHint(Message text, ...) {
   va_list args;

@@ -44,6 +44,10 @@ bool ShowName(const char* name, const Presentation& presentation, char* out, siz
 // order of events.
 void PrintMessage(FILE* stream, Message text, ...);
 
+// True when stream (standard output or error) is read by a person: a
+// terminal or a console, not a pipe or a file.
+bool IsForAPerson(FILE* stream);
+
 // True when hints reach anyone: standard error is for a person (or, in the
 // browser, the page is).
 bool HintsAreShown();

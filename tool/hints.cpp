@@ -11,9 +11,11 @@
 
 #include "console.h"
 #include "file_names.h"
+#include "host_documents.h"
 #include "host_file.h"
 #include "host_name_lookup.h"
 #include "host_page.h"
+#include "loader_files.h"
 #include "messages.h"
 
 namespace {
@@ -28,6 +30,12 @@ void PrintNextStep(const Message& step) {
   }
   if (printedCount < sizeof printed / sizeof printed[0]) printed[printedCount++] = &step;
   PrintHint(step);
+}
+
+// Where the boot loader, which the user brings, is explained.
+void PrintLoaderPointer() {
+  bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
+  PrintNextStep(manualPage ? kHintLoaderInReadme : kHintLoaderInReadmeTxt);
 }
 
 }  // namespace
@@ -83,13 +91,30 @@ void HintWriteFailed(const char* fileName, int error) {
   }
   if (MeansNoRoom(error)) {
     PrintHint(kHintDiskFull, fileName);
-  } else if (MeansDenied(error)) {
-    PrintHint(kHintWriteDenied, fileName);
+    PrintNextStep(kHintFreeSomeSpace);
+    return;
+  }
+  if (MeansDenied(error)) {
     if (ExistingFileIsReadOnly(fileName)) {
+      PrintHint(kHintWriteDenied, fileName);
       PrintNextStep(kHintMakeOutputWritable);
       return;
     }
-  } else if (error == EFBIG) {
+    // Not the file's own denial: the directory's, the same for every output
+    // of the run, so it is told once, with the directory.
+    static bool directoryToldOf = false;
+    if (directoryToldOf) return;
+    static char directory[4096 * 4];
+    if (!RunsInAPage() && CurrentDirectory(directory, sizeof directory)) {
+      directoryToldOf = true;
+      PrintHint(kHintDirectoryDenied, directory);
+    } else {
+      PrintHint(kHintWriteDenied, fileName);
+    }
+    PrintNextStep(kHintRunWhereYouMayWrite);
+    return;
+  }
+  if (error == EFBIG) {
     PrintHint(kHintSizeLimit, fileName);
     return;
   } else if (error == EROFS) {
@@ -118,7 +143,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
     PrintHint(kHintLookedIn, directory);
   }
   bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false,
-       anyLink = false;
+       anyLink = false, loaderAbsent = false;
   for (const HostFileLoad& load : loads) {
     if (load.length > 0) continue;
     if (!load.loaded) {
@@ -148,6 +173,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
       continue;
     }
     anyAbsent = true;
+    loaderAbsent = loaderAbsent || !isProgram;
     if (found == ReadFinds::kEmptyFile) {
       PrintHint(kHintFileEmpty, load.name);
       continue;
@@ -164,6 +190,7 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
   if (anyLink) PrintHint(kHintReplaceLink);
+  if (loaderAbsent) PrintLoaderPointer();
 }
 
 void HintEarlierFileKept(const char* fileName) {
@@ -179,4 +206,58 @@ void HintDiskWritten(const ProgramCuts& cuts) {
   if (cuts.diskBFound) return;
   PrintHint(kHintNoDiskB, static_cast<int>(cuts.imagesRead));
   PrintHint(kHintEarlierPrograms);
+}
+
+void HintLoaderFile(const char* fileName, int32_t length, int32_t sectorsLength, bool restIsZero) {
+  if (!HintsAreShown()) return;
+  switch (JudgeLoaderFile(length, sectorsLength)) {
+    case LoaderFit::kEmpty:
+      // A missing file has said so on its own line already.
+      if (WhatAReadFinds(fileName) == ReadFinds::kEmptyFile) {
+        PrintHint(sectorsLength == kIplLength ? kHintIplEmpty : kHintIpl2Empty);
+      }
+      break;
+    case LoaderFit::kShort:
+      PrintHint(restIsZero ? kHintLoaderShortZeros : kHintLoaderShortLeftover, fileName,
+                static_cast<int>(length), static_cast<int>(sectorsLength),
+                static_cast<int>(sectorsLength - length));
+      break;
+    case LoaderFit::kWhole:
+    case LoaderFit::kLonger:
+      break;
+  }
+}
+
+void HintMadeWithShortLoader(int32_t iplLength, int32_t ipl2Length) {
+  if (!HintsAreShown()) return;
+  if (JudgeLoaderFile(iplLength, kIplLength) != LoaderFit::kShort &&
+      JudgeLoaderFile(ipl2Length, kIpl2Length) != LoaderFit::kShort) {
+    return;
+  }
+  PrintHint(kHintMadeWithShortLoader);
+  PrintHint(kHintWholeLoader);
+  PrintLoaderPointer();
+}
+
+void HintIgnoredArguments(const char* programName, int count, char** names) {
+  if (!HintsAreShown() || count < 2) return;
+  for (int i = 1; i < count; ++i) PrintHint(kHintArgumentIgnored, names[i]);
+  // The names joined as a shell that was given no quotes split them.
+  static char joined[4096 * 4];
+  size_t used = 0;
+  bool fits = true;
+  for (int i = 0; i < count && fits; ++i) {
+    size_t length = std::strlen(names[i]);
+    fits = used + (i > 0 ? 1 : 0) + length < sizeof joined;
+    if (!fits) break;
+    if (i > 0) joined[used++] = ' ';
+    std::memcpy(joined + used, names[i], length);
+    used += length;
+  }
+  joined[fits ? used : 0] = '\0';
+  if (fits && WhatStandsAt(joined, nullptr) != Standing::kNothing) {
+    PrintHint(kHintQuoteName, programName, joined);
+  } else {
+    PrintHint(kHintOneSetARun);
+  }
 }

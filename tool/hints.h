@@ -45,4 +45,19 @@ void HintEarlierFileKept(const char* fileName);
 // programs on the disk are those of an earlier run.
 void HintDiskWritten(const ProgramCuts& cuts);
 
+// A loader file of length bytes for sectors of sectorsLength bytes, as
+// JudgeLoaderFile judges it: an empty one is told what it must hold, a short
+// one how many bytes of its sectors it leaves, and whether those stay zero
+// (restIsZero) or keep what the run left there.
+void HintLoaderFile(const char* fileName, int32_t length, int32_t sectorsLength, bool restIsZero);
+
+// Status 0: after "QDF4GAME.D88 written.", where a loader file was short,
+// says that the disk may not boot, and the next step.
+void HintMadeWithShortLoader(int32_t iplLength, int32_t ipl2Length);
+
+// names holds count arguments, the set first; the ones after it, which the
+// run does not read, are named, with the next step: quotes where the names
+// joined by spaces are a file's name.
+void HintIgnoredArguments(const char* programName, int count, char** names);
+
 #endif

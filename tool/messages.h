@@ -15,7 +15,9 @@ struct Message {
   const char* onPipes = nullptr;
 };
 
-inline constexpr Message kMsgUsage = {"Usage: %s [QDF4 D88file]\n", "Usage: %s [QDF4 D88file]\n"};
+// %s: the program's name, on a terminal its base name, on pipes as invoked.
+inline constexpr Message kMsgUsage = {"使い方: %s D88FILE\n", "Usage: %s D88FILE\n",
+                                      "Usage: %s [QDF4 D88file]\n"};
 inline constexpr Message kMsgCannotOpen = {"ファイルをオープンできません.\n",
                                            "The file cannot be opened.\n"};
 inline constexpr Message kMsgWriteFailed = {"ファイルの書き込みに失敗しました.\n",
@@ -37,13 +39,14 @@ inline constexpr Message kMsgSameFile = {"%s は出力ファイル %s と同じ�
                                          "%s is the same file as the output %s.\n"};
 
 // Only in a console window of the tool's own, on Windows.
-inline constexpr Message kMsgPressAKey = {"何かキーを押すとこのウィンドウを閉じます.\n",
+inline constexpr Message kMsgPressAKey = {"何かキーを押すとこのウィンドウを閉じます。\n",
                                           "Press any key to close this window.\n",
                                           "Press any key to close this window.\n"};
 
 // %s: the version.
 inline constexpr Message kMsgVersion = {"qdf4game %s\n", "qdf4game %s\n"};
-inline constexpr char kHelpEnglish[] =
+// The help as pipes have always carried it, ended by kMsgHelpMoreManual's.
+inline constexpr char kHelpOnPipes[] =
     "Usage: qdf4game [QDF4 D88file]\n"
     "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
     "bootable 2D disk image of its own.\n"
@@ -63,45 +66,82 @@ inline constexpr char kHelpEnglish[] =
     "\n"
     "  -h, --help     show this help\n"
     "      --version  show the version\n"
-    "\n"
-    "More in the manual page, qdf4game(1).\n";
+    "\n";
+// The help, then one of the two endings after it: where this system keeps
+// the rest of the documents.
 inline constexpr Message kMsgHelp = {
-    "使い方: qdf4game [QDF4 D88file]\n"
-    "複数枚組の D88 セットからおまけゲームを切り出し, 起動できる 2D の\n"
-    "ディスクイメージに書き込みます.\n"
+    "使い方: qdf4game D88FILE\n"
+    "複数枚組の D88 セットからおまけゲームを切り出し、起動できる 2D の\n"
+    "ディスクイメージに書き込みます。\n"
     "\n"
-    "D88file を (読むだけで) 読み, カレントディレクトリから IPL.BIN と\n"
-    "IPL2.BIN (ご自分で用意するブートローダ) を読みます. カレントディレクトリに\n"
-    "GAME1 と GAME2 (Disk B の二つのプログラム), GAME1.BIN と GAME2.BIN\n"
-    "(同じものに BSAVE ヘッダを付けたもの) と QDF4GAME.D88 (新しいディスク) を\n"
-    "書き出します. Disk B のないセットでは, 以前の実行の GAME1 と GAME2 を使います.\n"
+    "D88 ファイルを読み (書き換えません)、カレントディレクトリから IPL.BIN と\n"
+    "IPL2.BIN (ご自分で用意するブートローダ) を読みます。カレントディレクトリに\n"
+    "GAME1 と GAME2 (Disk B の二つのプログラム)、GAME1.BIN と GAME2.BIN\n"
+    "(同じものに BSAVE ヘッダを付けたもの)、QDF4GAME.D88 (新しいディスク) を\n"
+    "書き出します。Disk B のないセットでは、以前の実行の GAME1 と GAME2 を使います。\n"
+    "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n"
     "\n"
     "終了ステータス:\n"
     "  0  完了\n"
-    "  1  セットの指定がない, セットを開けない, またはセットが出力ファイルの一つ\n"
+    "  1  セットの指定がない、セットを開けない、またはセットが出力ファイルの一つ\n"
     "  2  QDF4GAME.D88 を書き込めない\n"
-    "  3  IPL.BIN, IPL2.BIN, GAME1, GAME2 のどれかがないか空, または Disk B の\n"
+    "  3  IPL.BIN、IPL2.BIN、GAME1、GAME2 のどれかがないか空、または Disk B の\n"
     "     プログラムを切り出せなかった\n"
     "\n"
     "  -h, --help     このヘルプを表示する\n"
     "      --version  バージョンを表示する\n"
+    "\n",
+    "Usage: qdf4game D88FILE\n"
+    "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
+    "bootable 2D disk image of its own.\n"
     "\n"
-    "詳しくはマニュアルページ qdf4game(1) を見てください.\n",
-    kHelpEnglish, kHelpEnglish};
+    "Reads D88FILE (without changing it) and, from the current directory,\n"
+    "IPL.BIN and IPL2.BIN, the boot loader that you bring yourself. Writes\n"
+    "into the current directory GAME1 and GAME2 (the two programs of Disk B),\n"
+    "GAME1.BIN and GAME2.BIN (the same behind a BSAVE header) and\n"
+    "QDF4GAME.D88 (the new disk). A set without Disk B takes GAME1 and GAME2\n"
+    "from an earlier run. IPL.BIN is 256 bytes long, IPL2.BIN 512.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  no set named, the set cannot be opened, or it is one of the outputs\n"
+    "  2  QDF4GAME.D88 cannot be written\n"
+    "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
+    "     of Disk B could not be cut\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "      --version  show the version\n"
+    "\n",
+    kHelpOnPipes};
+// Where there are manual pages.
+inline constexpr Message kMsgHelpMoreManual = {
+    "ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
+    "ほかのことはマニュアルページ qdf4game(1) を見てください。\n",
+    "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.\n"
+    "More in the manual page, qdf4game(1).\n",
+    "More in the manual page, qdf4game(1).\n"};
+// Windows, which has no manual pages: the texts that come beside the exe.
+// Pipes carry the ending they have always carried.
+inline constexpr Message kMsgHelpMoreBesideExe = {
+    "ブートローダについては README.txt の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
+    "ほかのことは qdf4game.exe と同じフォルダの README.txt と MANUAL.txt を見てください。\n",
+    "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
+    "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n",
+    "More in the manual page, qdf4game(1).\n"};
 
 // The hints: lines for a person at a terminal only, after the message they
 // explain. Never on pipes or in files.
 
 // Why the set cannot be opened.
-inline constexpr Message kHintSetMissing = {"%s を開けません: そのようなファイルはありません.\n",
+inline constexpr Message kHintSetMissing = {"%s を開けません: そのようなファイルはありません。\n",
                                             "cannot open %s: no such file or directory\n"};
 inline constexpr Message kHintSetIsDirectory = {
-    "%s を開けません: ディレクトリです. その中の D88 ファイルを指定してください.\n",
+    "%s を開けません: ディレクトリです。その中の D88 ファイルを指定してください。\n",
     "cannot open %s: it is a directory; name the D88 file in it\n"};
-inline constexpr Message kHintSetDenied = {"%s を開けません: アクセスが拒否されました.\n",
+inline constexpr Message kHintSetDenied = {"%s を開けません: アクセス権がありません。\n",
                                            "cannot open %s: permission denied\n"};
 inline constexpr Message kHintSetNotAFile = {
-    "%s を開けません: パイプやデバイスはセットとして読めません. ファイルに保存してください.\n",
+    "%s を開けません: パイプやデバイスはセットとして読めません。ファイルに保存してください。\n",
     "cannot open %s: a pipe or device cannot be read as a set; save it to a file first\n"};
 // The system's own reason, in its own words, for %s.
 inline constexpr Message kHintSetOther = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
@@ -113,23 +153,23 @@ inline constexpr Message kHintNoProgramWritten = {
     "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n",
     "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
     "were\n"};
-inline constexpr Message kHintOptions = {"ヒント: オプションは --help と --version だけです.\n",
+inline constexpr Message kHintOptions = {"ヒント: オプションは --help と --version だけです。\n",
                                          "hint: the only options are --help and --version\n"};
 
 // A run in which no image was Disk B.
 inline constexpr Message kHintNoDiskB = {
-    "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: %d 枚).\n",
+    "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: %d 枚)。\n",
     "no image of the set was recognised as Disk B (images read: %d)\n"};
 inline constexpr Message kHintEarlierPrograms = {
-    "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています.\n",
+    "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n",
     "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n"};
 inline constexpr Message kHintProgramsOnlyFromDiskB = {
-    "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます.\n",
+    "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n",
     "GAME1 and GAME2 are written only when a Disk B is found\n"};
 
 // Status 3: the new disk was left blank.
 inline constexpr Message kHintDiskBlank = {
-    "QDF4GAME.D88 は空のディスクのままです.\n",
+    "QDF4GAME.D88 は空のディスクのままです。\n",
     "QDF4GAME.D88 is a blank disk: nothing was written into it\n"};
 inline constexpr Message kHintLookedIn = {"探した場所: %s (カレントディレクトリ)\n",
                                           "looked for in %s (the current directory)\n"};
@@ -137,7 +177,7 @@ inline constexpr Message kHintLookedInGivenFiles = {"探した場所: 指定さ�
                                                     "looked for in the files you gave\n"};
 inline constexpr Message kHintFileMissing = {"%s: ありません\n", "%s: missing\n"};
 inline constexpr Message kHintFileEmpty = {"%s: 空です\n", "%s: empty\n"};
-inline constexpr Message kHintFileUnreadable = {"%s: 読めません (アクセスが拒否されました)\n",
+inline constexpr Message kHintFileUnreadable = {"%s: 読めません (アクセス権がありません)\n",
                                                 "%s: not readable (permission denied)\n"};
 inline constexpr Message kHintFileIsDirectory = {"%s: ファイルではなくディレクトリです\n",
                                                  "%s: a directory, not a file\n"};
@@ -155,35 +195,36 @@ inline constexpr Message kHintReplaceLink = {
 inline constexpr Message kHintFileNotCut = {"%s: この実行では切り出せませんでした (上を参照)\n",
                                             "%s: this run's cut failed (see above)\n"};
 inline constexpr Message kHintOtherCase = {
-    "ヒント: %s があります. 名前を %s に変えてください (大文字と小文字を区別します).\n",
+    "ヒント: %s があります。名前を %s に変えてください (大文字と小文字を区別します)。\n",
     "hint: %s is there; rename it to %s (names are case-sensitive)\n"};
 inline constexpr Message kHintAddFiles = {
-    "ヒント: 足りないファイルを置いて, もう一度実行してください.\n",
+    "ヒント: 足りないファイルを置いて、もう一度実行してください。\n",
     "hint: put the missing files there and run again\n"};
 inline constexpr Message kHintAddGivenFiles = {
-    "ヒント: 足りないファイルを加えて, もう一度実行してください.\n",
+    "ヒント: 足りないファイルを加えて、もう一度実行してください。\n",
     "hint: add the missing files and run again\n"};
 
 inline constexpr Message kHintMakeReadable = {
-    "ヒント: 読めないファイルを読めるようにして, もう一度実行してください.\n",
+    "ヒント: 読めないファイルを読めるようにして、もう一度実行してください。\n",
     "hint: make the unreadable files readable to you and run again\n"};
 inline constexpr Message kHintReplaceDirectory = {
-    "ヒント: ディレクトリをどけてファイルを置き, もう一度実行してください.\n",
+    "ヒント: ディレクトリをどけてファイルを置き、もう一度実行してください。\n",
     "hint: move the directories aside, put the files in their place and run again\n"};
 
 // Status 2, and a cut file that cannot be written: which file, and why.
-inline constexpr Message kHintDiskFull = {"%s を書き込めません: ディスクがいっぱいです.\n",
+inline constexpr Message kHintDiskFull = {"%s を書き込めません: ディスクがいっぱいです。\n",
                                           "cannot write %s: the disk is full\n"};
-inline constexpr Message kHintWriteDenied = {"%s を書き込めません: アクセスが拒否されました.\n",
+inline constexpr Message kHintWriteDenied = {"%s を書き込めません: アクセス権がありません。\n",
                                              "cannot write %s: permission denied\n"};
-inline constexpr Message kHintSizeLimit = {"%s を書き込めません: ファイルサイズの上限を超えます.\n",
-                                           "cannot write %s: the file size limit was reached\n"};
+inline constexpr Message kHintSizeLimit = {
+    "%s を書き込めません: ファイルサイズの上限を超えます。\n",
+    "cannot write %s: the file size limit was reached\n"};
 inline constexpr Message kHintReadOnly = {
-    "%s を書き込めません: 読み込み専用のファイルシステムです.\n",
+    "%s を書き込めません: 読み込み専用のファイルシステムです。\n",
     "cannot write %s: the file system is read-only\n"};
 inline constexpr Message kHintNotPlainFile = {
-    "%s を書き込めません: その名前にあるのは普通のファイルではありません (リンク, "
-    "ディレクトリなど).\n",
+    "%s を書き込めません: その名前にあるのは普通のファイルではありません (リンク、"
+    "ディレクトリなど)。\n",
     "cannot write %s: what stands at that name is no plain file (a link, a directory ...)\n"};
 inline constexpr Message kHintOtherUsersFileInStickyDirectory = {
     "%s を書き込めません: "
@@ -195,9 +236,9 @@ inline constexpr Message kHintFileInUse = {
 // The system's own reason, in its own words, for the second %s.
 inline constexpr Message kHintWriteOther = {"%s を書き込めません: %s\n", "cannot write %s: %s\n"};
 // Where the system gave no reason.
-inline constexpr Message kHintWriteNoReason = {"%s を書き込めません.\n", "cannot write %s\n"};
+inline constexpr Message kHintWriteNoReason = {"%s を書き込めません。\n", "cannot write %s\n"};
 inline constexpr Message kHintRunInWritableDirectory = {
-    "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n",
+    "ヒント: 空きがあり書き込めるディレクトリで実行してください。\n",
     "hint: run it in a directory with free space that you can write to\n"};
 
 inline constexpr Message kHintCloseOtherProgram = {
@@ -215,8 +256,98 @@ inline constexpr Message kHintEarlierFileKept = {
     "%s is still the earlier file of that name, not one cut from this set\n"};
 
 inline constexpr Message kHintMakeOutputWritable = {
-    "ヒント: 書き込めないファイルを削除するか書き込めるようにして, もう一度実行してください.\n",
+    "ヒント: 書き込めないファイルを削除するか書き込めるようにして、もう一度実行してください。\n",
     "hint: remove the files that cannot be written, or make them writable, and run again\n"};
+
+// After the usage line: %s the program's name, twice.
+// Two lines, each narrower than a console window of 80 columns.
+inline constexpr Message kHintUsageExample = {
+    "ヒント: セットの D88 ファイルを指定してください。例: %s GAMESET.D88\n"
+    "ヒント: 詳しくは %s --help を見てください。\n",
+    "hint: name the set's D88 file, as in: %s GAMESET.D88\n"
+    "hint: more with: %s --help\n"};
+// After the usage line, in a console window of the tool's own on Windows,
+// which a person reached by starting the exe itself.
+inline constexpr Message kHintUsageWindow = {
+    "セット (D88 ファイル) を qdf4game.exe の上にドロップしてください。\n"
+    "または、IPL.BIN と IPL2.BIN のあるフォルダでコマンドプロンプトを開き、\n"
+    "qdf4game GAMESET.D88 のように実行してください。\n",
+    "Drop the set (its D88 file) onto qdf4game.exe,\n"
+    "or open a command prompt in the folder that holds IPL.BIN and IPL2.BIN\n"
+    "and run qdf4game GAMESET.D88 there.\n"};
+
+// The names after the set, which the run does not read: one line each.
+inline constexpr Message kHintArgumentIgnored = {
+    "%s は無視しました (セットとして読むのは最初の名前だけです)。\n",
+    "%s was ignored: only the first name is read as the set\n"};
+// %s the program's name, %s the names joined by spaces, which name a file.
+inline constexpr Message kHintQuoteName = {
+    "ヒント: 空白を含む名前は、%s \"%s\" のように引用符で囲んでください。\n",
+    "hint: quote a name that holds spaces: %s \"%s\"\n"};
+inline constexpr Message kHintOneSetARun = {
+    "ヒント: 一度に読むセットは一つです。セットごとに実行してください。\n",
+    "hint: the tool reads one set a run; run it once for each set\n"};
+
+// The set is one of the outputs.
+inline constexpr Message kHintRenameSet = {
+    "ヒント: セットの名前を変えるか、ほかのディレクトリに移して、もう一度実行してください。\n",
+    "hint: rename the set or move it to another directory, then run again\n"};
+
+// A loader file shorter than its sectors: %s the file, %d its length, %d
+// its sectors' length, %d the bytes it leaves.
+inline constexpr Message kHintLoaderShortZeros = {
+    "警告: %s は %d バイトしかありません (%d バイト必要です)。"
+    "ディスク上でその後に続く %d バイトは 0 のままです。\n",
+    "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk stay "
+    "zero bytes\n"};
+inline constexpr Message kHintLoaderShortLeftover = {
+    "警告: %s は %d バイトしかありません (%d バイト必要です)。"
+    "ディスク上でその後に続く %d バイトには、この実行で前に読んだデータが残ります。\n",
+    "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk keep "
+    "what the run left there, not loader code\n"};
+inline constexpr Message kHintIplEmpty = {
+    "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
+    "が入っていなければなりません。\n",
+    "IPL.BIN is empty; it must hold the first 256 bytes of the boot loader (sector 1 of the "
+    "first track)\n"};
+inline constexpr Message kHintIpl2Empty = {
+    "IPL2.BIN は空です。ブートローダの続きの 512 バイト (最初のトラックのセクタ 2 と 3) "
+    "が入っていなければなりません。\n",
+    "IPL2.BIN is empty; it must hold the next 512 bytes of the boot loader (sectors 2 and 3 "
+    "of the first track)\n"};
+// After "QDF4GAME.D88 written." in a run with a short loader file.
+inline constexpr Message kHintMadeWithShortLoader = {
+    "QDF4GAME.D88 は短いブートローダで作ったので、起動しないかもしれません。\n",
+    "QDF4GAME.D88 was made with a short boot loader, so it may not boot\n"};
+inline constexpr Message kHintWholeLoader = {
+    "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN を置いて、もう一度実行してください。\n",
+    "hint: put an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes there and run again\n"};
+// Where the boot loader is explained, on a system with manual pages and on
+// Windows.
+inline constexpr Message kHintLoaderInReadme = {
+    "ヒント: ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" "
+    "を見てください。\n",
+    "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
+    "IPL2.BIN\" in README\n"};
+inline constexpr Message kHintLoaderInReadmeTxt = {
+    "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README.txt の "
+    "\"The boot loader: IPL.BIN and IPL2.BIN\" を見てください。\n",
+    "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
+    "IPL2.BIN\" in README.txt, in the folder of qdf4game.exe\n"};
+
+// Every output refused because the directory may not be written: once, %s
+// the directory.
+inline constexpr Message kHintDirectoryDenied = {
+    "%s (カレントディレクトリ) に書き込めません: アクセス権がありません。\n",
+    "cannot write in %s (the current directory): permission denied\n"};
+inline constexpr Message kHintRunWhereYouMayWrite = {
+    "ヒント: 書き込めるディレクトリ (ホームディレクトリなど) で実行するか、"
+    "このディレクトリに書き込めるようにしてください。\n",
+    "hint: run it in a directory that you can write to (your home directory, say), or make "
+    "this one writable to you\n"};
+inline constexpr Message kHintFreeSomeSpace = {
+    "ヒント: ディスクの空きを増やすか、空きのあるディスクのディレクトリで実行してください。\n",
+    "hint: free some space on that disk, or run it in a directory on a disk with room\n"};
 
 // Every text above, for the checks that each has a Shift_JIS form and that
 // both languages take the same conversions.
@@ -234,6 +365,8 @@ inline constexpr const Message* kAllMessages[] = {
     &kMsgSameFile,
     &kMsgVersion,
     &kMsgHelp,
+    &kMsgHelpMoreManual,
+    &kMsgHelpMoreBesideExe,
     &kMsgPressAKey,
     &kHintSetMissing,
     &kHintSetIsDirectory,
@@ -277,6 +410,23 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintCloseOtherProgram,
     &kHintRemoveOtherUsersFile,
     &kHintEarlierFileKept,
+    &kHintUsageExample,
+    &kHintUsageWindow,
+    &kHintArgumentIgnored,
+    &kHintQuoteName,
+    &kHintOneSetARun,
+    &kHintRenameSet,
+    &kHintLoaderShortZeros,
+    &kHintLoaderShortLeftover,
+    &kHintIplEmpty,
+    &kHintIpl2Empty,
+    &kHintMadeWithShortLoader,
+    &kHintWholeLoader,
+    &kHintLoaderInReadme,
+    &kHintLoaderInReadmeTxt,
+    &kHintDirectoryDenied,
+    &kHintRunWhereYouMayWrite,
+    &kHintFreeSomeSpace,
 };
 
 #endif

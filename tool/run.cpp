@@ -16,6 +16,8 @@
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
+#include "host_console_window.h"
+#include "host_documents.h"
 #include "messages.h"
 #include "version.h"
 
@@ -31,26 +33,46 @@ int SetUnreadable(const char* sourcePath, const ProgramCuts& cuts) {
   return kStatusNoSource;
 }
 
-}  // namespace
+// The program's name as a person at a terminal is shown it: without the
+// directories it was started from, and without ".exe"; the tool's own name
+// where it was started with none.
+const char* BaseName(const char* invokedAs) {
+  if (invokedAs[0] == '\0') return "qdf4game";
+  const char* name = invokedAs;
+  for (const char* at = invokedAs; *at != '\0'; ++at) {
+    if (*at == '/' || *at == '\\') name = at + 1;
+  }
+  static char withoutExe[256];
+  size_t length = std::strlen(name);
+  const char* exe = length >= 4 ? name + length - 4 : "";
+  bool endsInExe =
+      exe[0] == '.' && (exe[1] | 0x20) == 'e' && (exe[2] | 0x20) == 'x' && (exe[3] | 0x20) == 'e';
+  if (!endsInExe || length >= sizeof withoutExe) return name;
+  std::memcpy(withoutExe, name, length - 4);
+  withoutExe[length - 4] = '\0';
+  return withoutExe;
+}
 
-int RunQdf4game(int argc, char** argv) {
-  if (argc < 2) {
-    // An empty argument vector still gets a usage line, with an empty name.
-    const char* invokedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    PrintMessage(stderr, kMsgUsage, invokedAs);
-    return kStatusNoSource;
+// Pipes get the name as invoked, as they always have.
+int Usage(const char* invokedAs) {
+  const char* shownName = IsForAPerson(stderr) ? BaseName(invokedAs) : invokedAs;
+  PrintMessage(stderr, kMsgUsage, shownName);
+  if (ConsoleWindowIsOurOwn()) {
+    PrintHint(kHintUsageWindow);
+  } else {
+    PrintHint(kHintUsageExample, shownName, shownName);
   }
-  const char* sourcePath = argv[1];
-  // Only an exact first argument is an option; "./--help" is a set.
-  if (std::strcmp(sourcePath, "--help") == 0 || std::strcmp(sourcePath, "-h") == 0) {
-    PrintMessage(stdout, kMsgHelp);
-    return kStatusOk;
-  }
-  if (std::strcmp(sourcePath, "--version") == 0) {
-    PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
-    return kStatusOk;
-  }
+  return kStatusNoSource;
+}
 
+int Help() {
+  PrintMessage(stdout, kMsgHelp);
+  bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
+  PrintMessage(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
+  return kStatusOk;
+}
+
+int RunOnSet(const char* sourcePath) {
   // Read-only: the tool never writes the set, and a write-protected set,
   // one of another user's, or one on read-only media serves as well.
   if (!theImage.Open(sourcePath, D88Access::kReadOnly)) {
@@ -64,6 +86,7 @@ int RunQdf4game(int argc, char** argv) {
   for (const char* output : kOutputFiles) {
     if (theImage.HoldsFile(output)) {
       PrintMessage(stderr, kMsgSameFile, sourcePath, output);
+      PrintHint(kHintRenameSet);
       return kStatusNoSource;
     }
   }
@@ -81,4 +104,23 @@ int RunQdf4game(int argc, char** argv) {
     return kStatusImageNotWritten;
   }
   return WriteBootDisk(cuts);
+}
+
+}  // namespace
+
+int RunQdf4game(int argc, char** argv) {
+  // An empty argument vector still gets a usage line, with an empty name.
+  const char* invokedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  if (argc < 2) return Usage(invokedAs);
+  const char* first = argv[1];
+  // Only an exact first argument is an option; "./--help" is a set.
+  if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) return Help();
+  if (std::strcmp(first, "--version") == 0) {
+    PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
+    return kStatusOk;
+  }
+  int status = RunOnSet(first);
+  // Told last, after what the run made of the first name.
+  HintIgnoredArguments(BaseName(invokedAs), argc - 1, argv + 1);
+  return status;
 }

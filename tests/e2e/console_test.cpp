@@ -17,7 +17,7 @@ const std::string kCannotReadGame2Utf8 =
     "GAME2 のセクタを読み込めません.\nGAME2.BIN のセクタを読み込めません.\n";
 // The hints of that run, WORK standing for the work directory.
 const std::string kBlankDiskHintsUtf8 =
-    "QDF4GAME.D88 は空のディスクのままです.\n"
+    "QDF4GAME.D88 は空のディスクのままです。\n"
     "探した場所: WORK (カレントディレクトリ)\n"
     "GAME2: この実行では切り出せませんでした (上を参照)\n";
 const std::string kEnglishErr =
@@ -55,11 +55,11 @@ TEST_F(ConsoleTest, UnixTerminalGetsUtf8InAUtf8Locale) {
   };
   const std::string sjisOut = DiskBFound(1) + lines;
   const std::string sjisErr = CannotReadSectors("GAME2") + CannotReadSectors("GAME2.BIN");
-  // The same hints in Shift_JIS: "QDF4GAME.D88 は空のディスクのままです.", "探した場所: WORK
+  // The same hints in Shift_JIS: "QDF4GAME.D88 は空のディスクのままです。", "探した場所: WORK
   // (カレントディレクトリ)", "GAME2: この実行では切り出せませんでした (上を参照)".
   const std::string sjisHints =
       "QDF4GAME.D88 \x82\xcd\x8b\xf3\x82\xcc\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xcc"
-      "\x82\xdc\x82\xdc\x82\xc5\x82\xb7.\n"
+      "\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81\x42\n"
       "\x92\x54\x82\xb5\x82\xbd\x8f\xea\x8f\x8a: WORK (\x83\x4a\x83\x8c\x83\x93\x83\x67"
       "\x83\x66\x83\x42\x83\x8c\x83\x4e\x83\x67\x83\x8a)\n"
       "GAME2: \x82\xb1\x82\xcc\x8e\xc0\x8d\x73\x82\xc5\x82\xcd\x90\xd8\x82\xe8\x8f\x6f"
@@ -110,6 +110,21 @@ TEST_F(ConsoleTest, WindowsConsoleGetsWideCharacters) {
   EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), shown));
 }
 
+// Japanese text as Wine's console shows it on this host: where the host
+// lacks the Japanese locale, each character that the C locale cannot show
+// becomes '?'.
+std::string AsWineShowsJapanese(const std::string& shown) {
+  bool hostHasLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
+  std::setlocale(LC_ALL, "C");
+  if (hostHasLocale) return shown;
+  std::string questioned;
+  for (unsigned char c : shown) {
+    if (c < 0x80) questioned += static_cast<char>(c);
+    if (c >= 0xC0) questioned += '?';  // one for each character's lead byte
+  }
+  return questioned;
+}
+
 // Wine takes the UI language from a Japanese locale as Windows would have
 // it: the console gets the Japanese forms. Where the host lacks that locale,
 // Wine shows each character that the host's C locale cannot as '?'.
@@ -117,17 +132,8 @@ TEST_F(ConsoleTest, WindowsConsoleInJapaneseWhenTheUiLanguageIsJapanese) {
   if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
   std::string shown =
       "ファイルをオープンできません.\n"
-      "nothere.d88 を開けません: そのようなファイルはありません.\n";
-  bool hostHasLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
-  std::setlocale(LC_ALL, "C");
-  if (!hostHasLocale) {
-    std::string questioned;
-    for (unsigned char c : shown) {
-      if (c < 0x80) questioned += static_cast<char>(c);
-      if (c >= 0xC0) questioned += '?';  // one for each character's lead byte
-    }
-    shown = questioned;
-  }
+      "nothere.d88 を開けません: そのようなファイルはありません。\n";
+  shown = AsWineShowsJapanese(shown);
   RunOptions options;
   options.terminal = Terminal::kBoth;
   options.locale = "ja_JP.UTF-8";
@@ -156,6 +162,70 @@ TEST_F(ConsoleTest, OnlyAConsoleWindowOfItsOwnWaitsForAKey) {
     std::string expected = shown + (fromPrompt ? "" : "Press any key to close this window.\n");
     EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), expected));
   }
+}
+
+// No set named: in a console window of its own (the exe started by itself)
+// the window says how a set reaches the exe; at a command prompt the usage
+// gets the command's example. Either way by the program's name alone.
+TEST_F(ConsoleTest, UsageInAWindowOfItsOwnAndAtAPrompt) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "only Windows makes a console window of its own";
+  struct Case {
+    const char* what;
+    bool fromPrompt;
+    const char* locale;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a window of its own", false, "C.UTF-8",
+       "Usage: qdf4game D88FILE\n"
+       "Drop the set (its D88 file) onto qdf4game.exe,\n"
+       "or open a command prompt in the folder that holds IPL.BIN and IPL2.BIN\n"
+       "and run qdf4game GAMESET.D88 there.\n"
+       "Press any key to close this window.\n"},
+      {"a window of its own, in Japanese", false, "ja_JP.UTF-8",
+       AsWineShowsJapanese(
+           "使い方: qdf4game D88FILE\n"
+           "セット (D88 ファイル) を qdf4game.exe の上にドロップしてください。\n"
+           "または、IPL.BIN と IPL2.BIN のあるフォルダでコマンドプロンプトを開き、\n"
+           "qdf4game GAMESET.D88 のように実行してください。\n"
+           "何かキーを押すとこのウィンドウを閉じます。\n")},
+      {"a command prompt", true, "C.UTF-8",
+       "Usage: qdf4game D88FILE\n"
+       "hint: name the set's D88 file, as in: qdf4game GAMESET.D88\n"
+       "hint: more with: qdf4game --help\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOptions options;
+    options.terminal = Terminal::kAll;
+    options.typed = "x";
+    options.locale = c.locale;
+    if (c.fromPrompt) options.environment = {"QDF4GAME_WINE_VIA_CMD=1"};
+    ToolRun run = Run({}, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), c.shown));
+    EXPECT_TRUE(Listing().empty());
+  }
+}
+
+// Windows has no manual pages: the help in a console ends by pointing to
+// the texts in the folder of the exe.
+TEST_F(ConsoleTest, HelpInAConsolePointsToTheTextsBesideTheExe) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "the texts beside the exe are Windows'";
+  const std::string ending =
+      "\n"
+      "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
+      "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n";
+  RunOptions options;
+  options.terminal = Terminal::kBoth;
+  options.locale = "C.UTF-8";
+  ToolRun run = Run({"--help"}, options);
+  EXPECT_EQ(run.status, 0);
+  std::string shown = WithoutCursorControls(run.out);
+  EXPECT_EQ(shown.rfind("Usage: qdf4game D88FILE\n", 0), 0u) << shown;
+  ASSERT_GT(shown.size(), ending.size());
+  EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+  EXPECT_EQ(shown.find("qdf4game(1)"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ struct Failure {
   int status;
   std::string pipeOut, pipeErr;
   std::string english, japanese;
+  // What a Japanese terminal that is not UTF-8 shows, where that is not the
+  // Japanese form: the form that pipes carry, for the texts that have one.
+  std::string japaneseNotUtf8{};
 };
 
 class TerminalHintsTest : public ToolTest {
@@ -96,11 +99,13 @@ class TerminalHintsTest : public ToolTest {
 const std::string kEnCannotOpen = "The file cannot be opened.\n";
 const std::string kJaCannotOpen = "ファイルをオープンできません.\n";
 const std::string kEnWriteDenied = "cannot write %: permission denied\n";
-const std::string kJaWriteDenied = "% を書き込めません: アクセスが拒否されました.\n";
-const std::string kEnWritableDirectory =
-    "hint: run it in a directory with free space that you can write to\n";
-const std::string kJaWritableDirectory =
-    "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n";
+const std::string kJaWriteDenied = "% を書き込めません: アクセス権がありません。\n";
+const std::string kEnLoaderPointer =
+    "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
+    "IPL2.BIN\" in README\n";
+const std::string kJaLoaderPointer =
+    "ヒント: ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" "
+    "を見てください。\n";
 
 std::string Named(std::string text, const std::string& name) {
   return text.replace(text.find('%'), 1, name);
@@ -120,7 +125,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        kCannotOpen,
        kEnCannotOpen + "cannot open nothere.d88: no such file or directory\n",
-       kJaCannotOpen + "nothere.d88 を開けません: そのようなファイルはありません.\n"},
+       kJaCannotOpen + "nothere.d88 を開けません: そのようなファイルはありません。\n"},
       {"an option that is none",
        [] {},
        {"-v"},
@@ -131,8 +136,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kCannotOpen,
        kEnCannotOpen + "cannot open -v: no such file or directory\n" +
            "hint: the only options are --help and --version\n",
-       kJaCannotOpen + "-v を開けません: そのようなファイルはありません.\n" +
-           "ヒント: オプションは --help と --version だけです.\n"},
+       kJaCannotOpen + "-v を開けません: そのようなファイルはありません。\n" +
+           "ヒント: オプションは --help と --version だけです。\n"},
       {"the set is a directory",
        [this] { std::filesystem::create_directory(PathOf("SETS")); },
        {"SETS"},
@@ -143,7 +148,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kCannotOpen,
        kEnCannotOpen + "cannot open SETS: it is a directory; name the D88 file in it\n",
        kJaCannotOpen +
-           "SETS を開けません: ディレクトリです. その中の D88 ファイルを指定してください.\n"},
+           "SETS を開けません: ディレクトリです。その中の D88 ファイルを指定してください。\n"},
       {"the set is a FIFO",
        [this] { ASSERT_EQ(mkfifo(PathOf("PIPE.D88").c_str(), 0644), 0); },
        {"PIPE.D88"},
@@ -155,8 +160,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        kEnCannotOpen +
            "cannot open PIPE.D88: a pipe or device cannot be read as a set; save it to a file "
            "first\n",
-       kJaCannotOpen + "PIPE.D88 を開けません: パイプやデバイスはセットとして読めません. "
-                       "ファイルに保存してください.\n"},
+       kJaCannotOpen + "PIPE.D88 を開けません: パイプやデバイスはセットとして読めません。"
+                       "ファイルに保存してください。\n"},
       {"the set cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -170,7 +175,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        kCannotOpen,
        kEnCannotOpen + "cannot open SOURCE.D88: permission denied\n",
-       kJaCannotOpen + "SOURCE.D88 を開けません: アクセスが拒否されました.\n"},
+       kJaCannotOpen + "SOURCE.D88 を開けません: アクセス権がありません。\n"},
       {"a name with an escape sequence, escaped",
        [this, escapeName] {
          std::filesystem::create_directory(PathOf(escapeName));
@@ -182,8 +187,10 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        1,
        "",
        SameFile(escapeName + "/../QDF4GAME.D88", "QDF4GAME.D88"),
-       "d\\x1b[2J/../QDF4GAME.D88 is the same file as the output QDF4GAME.D88.\n",
-       "d\\x1b[2J/../QDF4GAME.D88 は出力ファイル QDF4GAME.D88 と同じファイルです.\n"},
+       "d\\x1b[2J/../QDF4GAME.D88 is the same file as the output QDF4GAME.D88.\n"
+       "hint: rename the set or move it to another directory, then run again\n",
+       "d\\x1b[2J/../QDF4GAME.D88 は出力ファイル QDF4GAME.D88 と同じファイルです.\n"
+       "ヒント: セットの名前を変えるか、ほかのディレクトリに移して、もう一度実行してください。\n"},
       {"no D88 set, a loader file of another letter case",
        [this] {
          Put("NOTASET.PNG", Text("\x89PNG\r\n\x1a\n"));
@@ -204,18 +211,20 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "hint: ipl.bin is there; rename it to IPL.BIN (names are case-sensitive)\n"
        "GAME1: missing\nGAME2: missing\n"
        "GAME1 and GAME2 are written only when a Disk B is found\n"
-       "hint: put the missing files there and run again\n",
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
        "IPL.BIN ファイルが見つかりません.\nGAME1 ファイルが見つかりません.\n"
        "GAME2 ファイルが見つかりません.\n"
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 0 枚).\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 0 枚)。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL.BIN: ありません\n"
-       "ヒント: ipl.bin があります. 名前を IPL.BIN に変えてください "
-       "(大文字と小文字を区別します).\n"
+       "ヒント: ipl.bin があります。名前を IPL.BIN に変えてください "
+       "(大文字と小文字を区別します)。\n"
        "GAME1: ありません\nGAME2: ありません\n"
-       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます.\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"},
+       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"no Disk B, the programs of an earlier run",
        [this, noDiskB] {
          PutBootLoader();
@@ -231,8 +240,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        "no image of the set was recognised as Disk B (images read: 2)\n"
        "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n",
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚).\n"
-       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています.\n"},
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n"
+       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n"},
       {"an empty loader file",
        [this, diskB] {
          PutBootLoader();
@@ -245,14 +254,20 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        3,
        DiskBLines(1),
        "",
+       "IPL2.BIN is empty; it must hold the next 512 bytes of the boot loader (sectors 2 and 3 "
+       "of the first track)\n"
        "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
        "looked for in WORK (the current directory)\n"
        "IPL2.BIN: empty\n"
-       "hint: put the missing files there and run again\n",
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL2.BIN は空です。ブートローダの続きの 512 バイト (最初のトラックのセクタ 2 と 3) "
+       "が入っていなければなりません。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL2.BIN: 空です\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"},
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"a loader file that cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -273,10 +288,10 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "IPL.BIN: not readable (permission denied)\n"
        "hint: make the unreadable files readable to you and run again\n",
        "IPL.BIN ファイルが見つかりません.\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
-       "IPL.BIN: 読めません (アクセスが拒否されました)\n"
-       "ヒント: 読めないファイルを読めるようにして, もう一度実行してください.\n"},
+       "IPL.BIN: 読めません (アクセス権がありません)\n"
+       "ヒント: 読めないファイルを読めるようにして、もう一度実行してください。\n"},
       {"a loader file that is a directory, another missing",
        [this, diskB] {
          Put("IPL.BIN", Bytes(256, 1));
@@ -300,14 +315,14 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "hint: put the missing files there and run again\n"
        "hint: move the directories aside, put the files in their place and run again\n",
        "IPL2.BIN ファイルが見つかりません.\nGAME2 ファイルが見つかりません.\n"
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 1 枚).\n"
-       "QDF4GAME.D88 は空のディスクのままです.\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 1 枚)。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL2.BIN: ファイルではなくディレクトリです\n"
        "GAME2: ありません\n"
-       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます.\n"
-       "ヒント: 足りないファイルを置いて, もう一度実行してください.\n"
-       "ヒント: ディレクトリをどけてファイルを置き, もう一度実行してください.\n"},
+       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n"
+       "ヒント: ディレクトリをどけてファイルを置き、もう一度実行してください。\n"},
       {"the file-size limit",
        [this, diskB] {
          PutBootLoader();
@@ -322,9 +337,148 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "The file could not be written.\n"
        "cannot write QDF4GAME.D88: the file size limit was reached\n",
        "ファイルの書き込みに失敗しました.\n"
-       "QDF4GAME.D88 を書き込めません: ファイルサイズの上限を超えます.\n"},
+       "QDF4GAME.D88 を書き込めません: ファイルサイズの上限を超えます。\n"},
   };
-  // A directory that the run cannot write into: each output says why.
+  // A loader file shorter than its sectors, or empty: said before the run
+  // tells what it made, and a disk made with it is not said to boot.
+  const std::string enMadeShort =
+      "QDF4GAME.D88 was made with a short boot loader, so it may not boot\n"
+      "hint: put an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes there and run again\n" +
+      kEnLoaderPointer;
+  const std::string jaMadeShort =
+      "QDF4GAME.D88 は短いブートローダで作ったので、起動しないかもしれません。\n"
+      "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN を置いて、"
+      "もう一度実行してください。\n" +
+      kJaLoaderPointer;
+  std::vector<Failure> loaders = {
+      {"a short IPL.BIN after a Disk B, whose sectors the run used",
+       [this, diskB] {
+         PutBootLoader();
+         Put("IPL.BIN", Bytes(100, 1));
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       0,
+       DiskBLines(1) + kImageWritten,
+       "",
+       "warning: IPL.BIN holds only 100 of the 256 bytes it is for; the other 156 bytes on the "
+       "disk keep what the run left there, not loader code\n" +
+           enMadeShort,
+       "警告: IPL.BIN は 100 バイトしかありません (256 バイト必要です)。"
+       "ディスク上でその後に続く 156 バイトには、この実行で前に読んだデータが残ります。\n" +
+           jaMadeShort},
+      {"a short IPL2.BIN in a run that read no sector there",
+       [this, noDiskB] {
+         PutBootLoader();
+         Put("IPL2.BIN", Bytes(300, 2));
+         Put("GAME1", Bytes(100, 3));
+         Put("GAME2", Bytes(100, 4));
+         Put("SOURCE.D88", noDiskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       0,
+       kImageWritten,
+       "",
+       "warning: IPL2.BIN holds only 300 of the 512 bytes it is for; the other 212 bytes on the "
+       "disk stay zero bytes\n"
+       "no image of the set was recognised as Disk B (images read: 2)\n"
+       "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n" +
+           enMadeShort,
+       "警告: IPL2.BIN は 300 バイトしかありません (512 バイト必要です)。"
+       "ディスク上でその後に続く 212 バイトは 0 のままです。\n"
+       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n"
+       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n" +
+           jaMadeShort},
+      {"an empty IPL.BIN",
+       [this, diskB] {
+         PutBootLoader();
+         Put("IPL.BIN", {});
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       3,
+       DiskBLines(1),
+       "",
+       "IPL.BIN is empty; it must hold the first 256 bytes of the boot loader (sector 1 of the "
+       "first track)\n"
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+       "looked for in WORK (the current directory)\n"
+       "IPL.BIN: empty\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
+       "が入っていなければなりません。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
+       "探した場所: WORK (カレントディレクトリ)\n"
+       "IPL.BIN: 空です\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
+  };
+  failures.insert(failures.end(), loaders.begin(), loaders.end());
+
+  // The command line: no set, and names after the set, which the run does
+  // not read.
+  std::vector<Failure> commandLines = {
+      {"no set named",
+       [] {},
+       {},
+       false,
+       {},
+       1,
+       "",
+       "Usage: " + ToolPath() + " [QDF4 D88file]\n",
+       "Usage: qdf4game D88FILE\n"
+       "hint: name the set's D88 file, as in: qdf4game GAMESET.D88\n"
+       "hint: more with: qdf4game --help\n",
+       "使い方: qdf4game D88FILE\n"
+       "ヒント: セットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88\n"
+       "ヒント: 詳しくは qdf4game --help を見てください。\n",
+       "Usage: qdf4game [QDF4 D88file]\n"
+       "ヒント: セットの D88 ファイルを指定してください。例: qdf4game GAMESET.D88\n"
+       "ヒント: 詳しくは qdf4game --help を見てください。\n"},
+      {"a name with a space that the shell split",
+       [this, diskB] { Put("my set.d88", diskB); },
+       {"my", "set.d88"},
+       false,
+       {},
+       1,
+       "",
+       kCannotOpen,
+       kEnCannotOpen + "cannot open my: no such file or directory\n" +
+           "set.d88 was ignored: only the first name is read as the set\n"
+           "hint: quote a name that holds spaces: qdf4game \"my set.d88\"\n",
+       kJaCannotOpen + "my を開けません: そのようなファイルはありません。\n" +
+           "set.d88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+           "ヒント: 空白を含む名前は、qdf4game \"my set.d88\" のように引用符で囲んでください。\n"},
+      {"three sets named, the first one made",
+       [this, diskB] {
+         PutBootLoader();
+         Put("SOURCE.D88", diskB);
+         Put("OTHER.D88", diskB);
+       },
+       {"SOURCE.D88", "OTHER.D88", "THIRD.D88"},
+       false,
+       {},
+       0,
+       DiskBLines(1) + kImageWritten,
+       "",
+       "OTHER.D88 was ignored: only the first name is read as the set\n"
+       "THIRD.D88 was ignored: only the first name is read as the set\n"
+       "hint: the tool reads one set a run; run it once for each set\n",
+       "OTHER.D88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+       "THIRD.D88 は無視しました (セットとして読むのは最初の名前だけです)。\n"
+       "ヒント: 一度に読むセットは一つです。セットごとに実行してください。\n"},
+  };
+  failures.insert(failures.end(), commandLines.begin(), commandLines.end());
+
+  // A directory that the run cannot write into: every output is refused for
+  // the same reason, which is told once, with the directory.
   Failure readOnly = {"a directory that cannot be written into",
                       [this, diskB] {
                         PutBootLoader();
@@ -348,12 +502,18 @@ std::vector<Failure> TerminalHintsTest::Failures() {
   for (const auto& [name, cutLine] : outputs) {
     readOnly.pipeOut += cutLine;
     readOnly.pipeErr += kCannotOpen;
-    readOnly.english += kEnCannotOpen + Named(kEnWriteDenied, name);
-    readOnly.japanese += kJaCannotOpen + Named(kJaWriteDenied, name);
-    // The next step once, after the first output that needs it.
-    if (readOnly.english.find(kEnWritableDirectory) == std::string::npos) {
-      readOnly.english += kEnWritableDirectory;
-      readOnly.japanese += kJaWritableDirectory;
+    readOnly.english += kEnCannotOpen;
+    readOnly.japanese += kJaCannotOpen;
+    // The reason and the next step once, after the first output.
+    if (readOnly.english == kEnCannotOpen) {
+      readOnly.english +=
+          "cannot write in WORK (the current directory): permission denied\n"
+          "hint: run it in a directory that you can write to (your home directory, say), or "
+          "make this one writable to you\n";
+      readOnly.japanese +=
+          "WORK (カレントディレクトリ) に書き込めません: アクセス権がありません。\n"
+          "ヒント: 書き込めるディレクトリ (ホームディレクトリなど) で実行するか、"
+          "このディレクトリに書き込めるようにしてください。\n";
     }
   }
   failures.push_back(readOnly);
@@ -385,8 +545,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
                                "this set\n" +
                                kEnCannotOpen + Named(kEnWriteDenied, "QDF4GAME.D88"),
                            kJaCannotOpen + Named(kJaWriteDenied, "GAME1") +
-                               "ヒント: 書き込めないファイルを削除するか書き込めるようにして, "
-                               "もう一度実行してください.\n"
+                               "ヒント: 書き込めないファイルを削除するか書き込めるようにして、"
+                               "もう一度実行してください。\n"
                                "GAME1 は以前からあるファイルのままです。"
                                "このセットから切り出したものではありません。\n" +
                                kJaCannotOpen + Named(kJaWriteDenied, "QDF4GAME.D88")};
@@ -406,7 +566,10 @@ TEST_F(TerminalHintsTest, EachFailureInEachLocale) {
       EXPECT_TRUE(SameBytes(run.out, failure.pipeOut));
       std::string expected =
           WithWork(locale.shown == Shown::kEnglish ? failure.english : failure.japanese);
-      if (locale.shown == Shown::kJapaneseShiftJis) expected = fixture::SystemShiftJis(expected);
+      if (locale.shown == Shown::kJapaneseShiftJis) {
+        if (!failure.japaneseNotUtf8.empty()) expected = failure.japaneseNotUtf8;
+        expected = fixture::SystemShiftJis(expected);
+      }
       EXPECT_TRUE(SameBytes(run.err, expected));
     }
   }
@@ -463,7 +626,8 @@ TEST_F(TerminalHintsTest, HintsFollowTheLinesTheyExplain) {
                                           "GAME2: missing\n"
                                           "GAME1 and GAME2 are written only when a Disk B is "
                                           "found\n"
-                                          "hint: put the missing files there and run again\n")));
+                                          "hint: put the missing files there and run again\n" +
+                                          kEnLoaderPointer)));
 }
 
 // A full disk: the work directory becomes a small file system of its own, in
@@ -490,11 +654,11 @@ TEST_F(TerminalHintsTest, AFullDiskIsNamed) {
       {"LANG=C.UTF-8",
        "The file could not be written.\n"
        "cannot write QDF4GAME.D88: the disk is full\n"
-       "hint: run it in a directory with free space that you can write to\n"},
+       "hint: free some space on that disk, or run it in a directory on a disk with room\n"},
       {"LANG=ja_JP.UTF-8",
        "ファイルの書き込みに失敗しました.\n"
-       "QDF4GAME.D88 を書き込めません: ディスクがいっぱいです.\n"
-       "ヒント: 空きと書き込み権限のあるディレクトリで実行してください.\n"},
+       "QDF4GAME.D88 を書き込めません: ディスクがいっぱいです。\n"
+       "ヒント: ディスクの空きを増やすか、空きのあるディスクのディレクトリで実行してください。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
@@ -520,8 +684,8 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
     const char* firstLine;
   };
   const Case cases[] = {
-      {Terminal::kStdout, "LANG=ja_JP.UTF-8", "使い方: qdf4game [QDF4 D88file]\n"},
-      {Terminal::kStdout, "LANG=en_US.UTF-8", "Usage: qdf4game [QDF4 D88file]\n"},
+      {Terminal::kStdout, "LANG=ja_JP.UTF-8", "使い方: qdf4game D88FILE\n"},
+      {Terminal::kStdout, "LANG=en_US.UTF-8", "Usage: qdf4game D88FILE\n"},
       {Terminal::kStdout, "LANG=ja_JP.SJIS", "Usage: qdf4game [QDF4 D88file]\n"},
       {Terminal::kNone, "LANG=ja_JP.UTF-8", "Usage: qdf4game [QDF4 D88file]\n"},
   };
@@ -535,6 +699,118 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, std::strlen(c.firstLine)), c.firstLine);
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// On a terminal the usage names the program as a person types it, whatever
+// path it was started by; pipes keep the name as invoked (see
+// PipesKeepTheirBytesAndGetNoHints).
+TEST_F(TerminalHintsTest, UsageNamesTheProgramByItsBaseName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows builds the name from its own command line";
+  struct Case {
+    std::vector<std::string> argv;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{ToolPath()}, "qdf4game"},
+      {{"./bin/qdf4game-as-invoked"}, "qdf4game-as-invoked"},
+      {{"C:\\Tools\\QDF4GAME.EXE"}, "QDF4GAME"},
+      {{"qdf4game.exe.d/game"}, "game"},
+      {{"x.exe"}, "x"},
+      // No name at all: the tool's own.
+      {{}, "qdf4game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    RunOptions options;
+    options.argv = c.argv;
+    options.terminal = Terminal::kStderr;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {"LANG=C.UTF-8"};
+    ToolRun run = Run({}, options);
+    EXPECT_EQ(run.status, 1);
+    const std::string name = c.shown;
+    EXPECT_TRUE(SameBytes(
+        run.err, "Usage: " + name + " D88FILE\n" + "hint: name the set's D88 file, as in: " + name +
+                     " GAMESET.D88\n" + "hint: more with: " + name + " --help\n"));
+  }
+}
+
+// The help as pipes have always carried it, on every system: scripts and
+// the tests of packages read it.
+const std::string kHelpOnPipes =
+    "Usage: qdf4game [QDF4 D88file]\n"
+    "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
+    "bootable 2D disk image of its own.\n"
+    "\n"
+    "Reads D88file (only reads it) and, from the current directory, IPL.BIN\n"
+    "and IPL2.BIN, the boot loader that you supply. Writes into the current\n"
+    "directory GAME1 and GAME2 (the two programs of Disk B), GAME1.BIN and\n"
+    "GAME2.BIN (the same behind a BSAVE header) and QDF4GAME.D88 (the new\n"
+    "disk). A set without Disk B takes GAME1 and GAME2 from an earlier run.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  no set named, the set cannot be opened, or it is one of the outputs\n"
+    "  2  QDF4GAME.D88 cannot be written\n"
+    "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
+    "     of Disk B could not be cut\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "      --version  show the version\n"
+    "\n"
+    "More in the manual page, qdf4game(1).\n";
+
+TEST_F(TerminalHintsTest, HelpOnPipesKeepsItsBytes) {
+  for (const char* locale : {"LC_ALL=ja_JP.UTF-8", "LC_ALL=C.UTF-8", "LC_ALL=C"}) {
+    for (Terminal terminal : {Terminal::kNone, Terminal::kStderr}) {
+      SCOPED_TRACE(locale);
+      RunOptions options;
+      options.terminal = terminal;
+      options.unsetVariables = kLocaleVariables;
+      options.environment = {locale};
+      ToolRun run = Run({"--help"}, options);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(SameBytes(run.out, kHelpOnPipes));
+      if (!TargetIsWindows()) {
+        EXPECT_EQ(run.err, "");
+      }
+    }
+  }
+}
+
+// On a terminal the help reads as the user's own, says how big the loader
+// files are and where the rest is told: the manual page on this system.
+TEST_F(TerminalHintsTest, HelpOnATerminalPointsToTheDocuments) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  struct Case {
+    const char* variable;
+    std::string loaderSizes, ending;
+  };
+  const Case cases[] = {
+      {"LANG=en_US.UTF-8", "IPL.BIN is 256 bytes long, IPL2.BIN 512.\n",
+       "\n"
+       "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.\n"
+       "More in the manual page, qdf4game(1).\n"},
+      {"LANG=ja_JP.UTF-8", "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n",
+       "\n"
+       "ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
+       "ほかのことはマニュアルページ qdf4game(1) を見てください。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    RunOptions options;
+    options.terminal = Terminal::kStdout;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {c.variable};
+    ToolRun run = Run({"--help"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(c.loaderSizes), std::string::npos) << run.out;
+    ASSERT_GT(run.out.size(), c.ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - c.ending.size()), c.ending);
+    if (c.loaderSizes.find("バイト") != std::string::npos) {
+      EXPECT_EQ(run.out.find(". "), std::string::npos) << "Japanese punctuation";
+    }
   }
 }
 
