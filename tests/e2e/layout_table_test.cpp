@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
 constexpr char kEnglishTitle[] = "The boot loader: IPL.BIN and IPL2.BIN";
-constexpr char kJapaneseTitle[] = "ブートローダー: IPL.BIN と IPL2.BIN";
+constexpr char kJapaneseTitle[] = "ブートローダ: IPL.BIN と IPL2.BIN";
 
 constexpr size_t kSectorBytes = 256;
 

@@ -86,7 +86,7 @@ const englishLines = ['Disk B found: disk 2 of the set.', ...cuttingLines, 'IPL2
 
 for (const { locale, shown, blank } of [
   { locale: 'en-GB', shown: englishLines, blank: 'QDF4GAME.D88 is a blank disk: nothing was written into it' },
-  { locale: 'ja-JP', shown: japaneseLines, blank: 'QDF4GAME.D88 は空のディスクのままです.' },
+  { locale: 'ja-JP', shown: japaneseLines, blank: 'QDF4GAME.D88 は空のディスクのままです。' },
 ]) {
   test.describe(`in a browser whose language is ${locale}`, () => {
     test.use({ locale });
