@@ -115,15 +115,15 @@ inline constexpr Message kMsgHelp = {
     kHelpOnPipes};
 // Where there are manual pages.
 inline constexpr Message kMsgHelpMoreManual = {
-    "ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
-    "ほかのことはマニュアルページ qdf4game(1) を見てください。\n",
-    "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.\n"
-    "More in the manual page, qdf4game(1).\n",
+    "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては\n"
+    "その「ブートローダ: IPL.BIN と IPL2.BIN」の節にあります (README にも同じ節があります)。\n",
+    "More in the manual page, qdf4game(1); its section \"The boot loader: IPL.BIN\n"
+    "and IPL2.BIN\" explains the boot loader (README has the same section).\n",
     "More in the manual page, qdf4game(1).\n"};
 // Windows, which has no manual pages: the texts that come beside the exe.
 // Pipes carry the ending they have always carried.
 inline constexpr Message kMsgHelpMoreBesideExe = {
-    "ブートローダについては README.txt の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
+    "ブートローダについては README.txt の「ブートローダ: IPL.BIN と IPL2.BIN」を、\n"
     "ほかのことは qdf4game.exe と同じフォルダの README.txt と MANUAL.txt を見てください。\n",
     "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
     "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n",
@@ -325,13 +325,13 @@ inline constexpr Message kHintWholeLoader = {
 // Where the boot loader is explained, on a system with manual pages and on
 // Windows.
 inline constexpr Message kHintLoaderInReadme = {
-    "ヒント: ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" "
-    "を見てください。\n",
+    "ヒント: ブートローダについては、man qdf4game (または README) の"
+    "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n",
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
-    "IPL2.BIN\" in README\n"};
+    "IPL2.BIN\" in man qdf4game (or README)\n"};
 inline constexpr Message kHintLoaderInReadmeTxt = {
-    "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README.txt の "
-    "\"The boot loader: IPL.BIN and IPL2.BIN\" を見てください。\n",
+    "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README.txt の"
+    "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n",
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
     "IPL2.BIN\" in README.txt, in the folder of qdf4game.exe\n"};
 

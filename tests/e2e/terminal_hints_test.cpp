@@ -102,10 +102,10 @@ const std::string kEnWriteDenied = "cannot write %: permission denied\n";
 const std::string kJaWriteDenied = "% を書き込めません: アクセス権がありません。\n";
 const std::string kEnLoaderPointer =
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and "
-    "IPL2.BIN\" in README\n";
+    "IPL2.BIN\" in man qdf4game (or README)\n";
 const std::string kJaLoaderPointer =
-    "ヒント: ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" "
-    "を見てください。\n";
+    "ヒント: ブートローダについては、man qdf4game (または README) の"
+    "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n";
 
 std::string Named(std::string text, const std::string& name) {
   return text.replace(text.find('%'), 1, name);
@@ -790,12 +790,12 @@ TEST_F(TerminalHintsTest, HelpOnATerminalPointsToTheDocuments) {
   const Case cases[] = {
       {"LANG=en_US.UTF-8", "IPL.BIN is 256 bytes long, IPL2.BIN 512.\n",
        "\n"
-       "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.\n"
-       "More in the manual page, qdf4game(1).\n"},
+       "More in the manual page, qdf4game(1); its section \"The boot loader: IPL.BIN\n"
+       "and IPL2.BIN\" explains the boot loader (README has the same section).\n"},
       {"LANG=ja_JP.UTF-8", "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n",
        "\n"
-       "ブートローダについては README の \"The boot loader: IPL.BIN and IPL2.BIN\" を、\n"
-       "ほかのことはマニュアルページ qdf4game(1) を見てください。\n"},
+       "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては\n"
+       "その「ブートローダ: IPL.BIN と IPL2.BIN」の節にあります (README にも同じ節があります)。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
