@@ -218,6 +218,61 @@ inline constexpr Message kHintMakeOutputWritable = {
     "ヒント: 書き込めないファイルを削除するか書き込めるようにして, もう一度実行してください.\n",
     "hint: remove the files that cannot be written, or make them writable, and run again\n"};
 
+// The list of what D88 files hold (--list), for a person; scripts take the
+// JSON form. A file's line, then a line for each image, each ended by one
+// of the fragments after it, then a line for each cut of a Disk B and one
+// for each problem of the file. %s: the file, its size; %d: its images.
+inline constexpr Message kMsgListFile = {"%s: %s バイト、イメージ %d 枚\n",
+                                         "%s: %s bytes, %d images\n"};
+// The image's number, its name as shown, its media type, disk size and the
+// tracks that a search takes.
+inline constexpr Message kMsgListImage = {"  %d: \"%s\" %s、%s バイト、トラック %d 本",
+                                          "  %d: \"%s\" %s, %s bytes, %d tracks"};
+inline constexpr Message kMsgListWriteProtected = {"、書き込み禁止", ", write-protected"};
+inline constexpr Message kMsgListNotWriteProtected = {"、書き込み可", ", not write-protected"};
+// A write-protect byte that is neither 00 nor 10.
+inline constexpr Message kMsgListWriteProtectByte = {"、書き込み禁止フラグ %02X",
+                                                     ", write-protect byte %02X"};
+inline constexpr Message kMsgListDiskB = {"、Disk B\n", ", Disk B\n"};
+// A cut of the Disk B: its file and addresses, ended by whether it succeeds.
+inline constexpr Message kMsgListCut = {"     %-9s LoadAdr=%04X ExecAdr=%04X: ",
+                                        "     %-9s LoadAdr=%04X ExecAdr=%04X: "};
+inline constexpr Message kMsgListCutSucceeds = {"切り出せます\n", "can be cut\n"};
+inline constexpr Message kMsgListCutFails = {"切り出せません (セクタが足りないか、データが短い)\n",
+                                             "cannot be cut: a sector is missing or short\n"};
+inline constexpr Message kMsgListNotD88 = {
+    "  問題: D88 ファイルではありません。最初のヘッダが D88 のイメージのものではありません。\n",
+    "  problem: not a D88 file: its first header cannot be that of a D88 image\n"};
+// %s: how many bytes.
+inline constexpr Message kMsgListLeftOver = {
+    "  問題: 最後のイメージのあとに %s バイトが余っています。\n",
+    "  problem: %s bytes are left over after the last image\n"};
+// The image, then how many bytes the file lacks.
+inline constexpr Message kMsgListCutShort = {
+    "  問題: イメージ %d はファイルの終わりを %s "
+    "バイト越えています。ファイルが途中で切れています。\n",
+    "  problem: image %d runs %s bytes past the end of the file: the file was cut short\n"};
+// The image, then how many of its track entries.
+inline constexpr Message kMsgListTracksOutside = {
+    "  問題: イメージ %d のトラックのうち %d 本の位置がイメージの外を指しています。\n",
+    "  problem: image %d: %d track offsets point outside the image\n"};
+inline constexpr Message kMsgListTooSmall = {
+    "  問題: イメージ %d "
+    "のディスクサイズはヘッダより小さく、次のイメージはその中から読まれます。\n",
+    "  problem: image %d: its disk size is smaller than its header, so the next image is read "
+    "from inside it\n"};
+inline constexpr Message kMsgListTooManyImages = {
+    "  問題: イメージが 64 枚を超えています。65 枚め以降は読まれません。\n",
+    "  problem: more than 64 images: a run reads only the first 64\n"};
+// The system's reason.
+inline constexpr Message kMsgListReadFailed = {"  問題: 読み込みに失敗しました (%s)。\n",
+                                               "  problem: a read failed (%s)\n"};
+// On standard error: the file as named, the system's reason.
+inline constexpr Message kMsgListCannotOpen = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
+// %s: the name the tool was started by.
+inline constexpr Message kMsgListUsage = {"使い方: %s --list [--json] D88file...\n",
+                                          "Usage: %s --list [--json] D88file...\n"};
+
 // Every text above, for the checks that each has a Shift_JIS form and that
 // both languages take the same conversions.
 inline constexpr const Message* kAllMessages[] = {
@@ -277,6 +332,24 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintCloseOtherProgram,
     &kHintRemoveOtherUsersFile,
     &kHintEarlierFileKept,
+    &kMsgListFile,
+    &kMsgListImage,
+    &kMsgListWriteProtected,
+    &kMsgListNotWriteProtected,
+    &kMsgListWriteProtectByte,
+    &kMsgListDiskB,
+    &kMsgListCut,
+    &kMsgListCutSucceeds,
+    &kMsgListCutFails,
+    &kMsgListNotD88,
+    &kMsgListLeftOver,
+    &kMsgListCutShort,
+    &kMsgListTracksOutside,
+    &kMsgListTooSmall,
+    &kMsgListTooManyImages,
+    &kMsgListReadFailed,
+    &kMsgListCannotOpen,
+    &kMsgListUsage,
 };
 
 #endif

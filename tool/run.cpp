@@ -16,6 +16,7 @@
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
+#include "list_mode.h"
 #include "messages.h"
 #include "version.h"
 
@@ -50,6 +51,7 @@ int RunQdf4game(int argc, char** argv) {
     PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
     return kStatusOk;
   }
+  if (AsksForList(sourcePath)) return RunList(argc, argv);
 
   // Read-only: the tool never writes the set, and a write-protected set,
   // one of another user's, or one on read-only media serves as well.
