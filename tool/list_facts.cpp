@@ -120,8 +120,11 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
   }
   // What follows the last image indexed: nothing, a piece too short for a
   // header, or (after the 64th) a header that the run does not read.
+  // After an image too small for its header the index stands inside the
+  // images, not after them: nothing is said of what follows.
   const int64_t end = theImage.GetIndexedEnd();
-  if (facts.imageCount > 0 && facts.cutShortImage == 0 && facts.size > end) {
+  if (facts.imageCount > 0 && facts.cutShortImage == 0 && facts.tooSmallImage == 0 &&
+      facts.size > end) {
     const bool anotherHeader = facts.size - end >= kImageHeaderSize;
     if (theImage.GetIndexEnd() == D88IndexEnd::kImageLimit && anotherHeader) {
       facts.moreImagesThanRead = true;
