@@ -75,42 +75,38 @@ TEST(ShiftJisDecodeTest, SingleBytes) {
   }
 }
 
+std::string Repeated(const std::string& part, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += part;
+  return all;
+}
+
 struct NameCase {
   const char* what;
   std::string name;
-  NameEncoding encoding;
   std::string shown;
+  NameEncoding encoding;
   bool whole;
 };
 
 const NameCase kNames[] = {
-    {"ASCII", "DISK A", NameEncoding::kUtf8, "DISK A", true},
-    {"full width", "\x83\x51\x81\x5b\x83\x80", NameEncoding::kUtf8, "ゲーム", true},
-    {"half width", "\xc3\xde\xa8\xbd\xb8", NameEncoding::kUtf8, "ﾃﾞｨｽｸ", true},
-    {"Shift_JIS kept", "\x83\x51\x81\x5b\x83\x80", NameEncoding::kShiftJis,
-     "\x83\x51\x81\x5b\x83\x80", true},
-    {"ASCII terminal", "A\x83\x51", NameEncoding::kAscii, "A\\x83\\x51", true},
-    {"controls", "\x01\x1b[m\x7f\t", NameEncoding::kUtf8, "\\x01\\x1b[m\\x7f\\x09", false},
-    {"controls in Shift_JIS", "\x0a", NameEncoding::kShiftJis, "\\x0a", false},
-    {"no trail byte", "AB\x83", NameEncoding::kUtf8, "AB\\x83", false},
-    {"a trail that trails nothing", "\x83\x7f", NameEncoding::kUtf8, "\\x83\\x7f", false},
-    {"unassigned", "\x85\x40Z", NameEncoding::kShiftJis, "\\x85@Z", false},
-    {"sixteen of the longest escapes", std::string(16, '\x80'), NameEncoding::kUtf8,
-     [] {
-       std::string all;
-       for (int i = 0; i < 16; ++i) all += "\\x80";
-       return all;
-     }(),
-     false},
-    {"sixteen half-width kana", std::string(16, '\xb1'), NameEncoding::kUtf8,
-     [] {
-       std::string all;
-       for (int i = 0; i < 16; ++i) all += "ｱ";
-       return all;
-     }(),
+    {"ASCII", "DISK A", "DISK A", NameEncoding::kUtf8, true},
+    {"full width", "\x83\x51\x81\x5b\x83\x80", "ゲーム", NameEncoding::kUtf8, true},
+    {"half width", "\xc3\xde\xa8\xbd\xb8", "ﾃﾞｨｽｸ", NameEncoding::kUtf8, true},
+    {"Shift_JIS kept", "\x83\x51\x81\x5b\x83\x80", "\x83\x51\x81\x5b\x83\x80",
+     NameEncoding::kShiftJis, true},
+    {"ASCII terminal", "A\x83\x51", "A\\x83\\x51", NameEncoding::kAscii, true},
+    {"controls", "\x01\x1b[m\x7f\t", "\\x01\\x1b[m\\x7f\\x09", NameEncoding::kUtf8, false},
+    {"controls in Shift_JIS", "\x0a", "\\x0a", NameEncoding::kShiftJis, false},
+    {"no trail byte", "AB\x83", "AB\\x83", NameEncoding::kUtf8, false},
+    {"a trail that trails nothing", "\x83\x7f", "\\x83\\x7f", NameEncoding::kUtf8, false},
+    {"unassigned", "\x85\x40Z", "\\x85@Z", NameEncoding::kShiftJis, false},
+    {"sixteen of the longest escapes", std::string(16, '\x80'), Repeated("\\x80", 16),
+     NameEncoding::kUtf8, false},
+    {"sixteen half-width kana", std::string(16, '\xb1'), Repeated("ｱ", 16), NameEncoding::kUtf8,
      true},
-    {"only 16 bytes are the name", std::string(16, 'N') + "X", NameEncoding::kUtf8,
-     std::string(16, 'N'), true},
+    {"only 16 bytes are the name", std::string(16, 'N') + "X", std::string(16, 'N'),
+     NameEncoding::kUtf8, true},
 };
 
 TEST(ShiftJisDecodeTest, NamesAsShown) {
