@@ -95,8 +95,9 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
   facts = FileFacts{};
   errno = 0;
   if (!theImage.Open(path, D88Access::kReadOnly)) {
-    facts.openError = errno;
+    const int error = errno;
     theImage.Open(nullptr);
+    facts.whyNotOpened = WhyNotOpenedForReading(path, error, facts.openError);
     return;
   }
   facts.opened = true;

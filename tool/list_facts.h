@@ -12,6 +12,7 @@
 
 #include "d88_layout.h"
 #include "disk_b.h"
+#include "host_name_lookup.h"
 
 struct ImageFacts {
   int64_t offset = 0;
@@ -31,8 +32,10 @@ struct ImageFacts {
 };
 
 struct FileFacts {
-  // False when the file cannot be opened as a set (openError tells why).
+  // False when the file cannot be opened as a set; then why, and for
+  // NotOpened::kOther the system's error number.
   bool opened = false;
+  NotOpened whyNotOpened = NotOpened::kOther;
   int openError = 0;
   int64_t size = 0;
   int32_t imageCount = 0;

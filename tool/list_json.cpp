@@ -107,6 +107,24 @@ void BoolMember(const char* key, bool value) {
   Put(value ? "true" : "false");
 }
 
+// Why a file was not opened, as a word a script compares with, or in the
+// system's own words where none of the words says it.
+const char* NotOpenedWord(const FileFacts& facts) {
+  switch (facts.whyNotOpened) {
+    case NotOpened::kMissing:
+      return "missing";
+    case NotOpened::kDenied:
+      return "permission-denied";
+    case NotOpened::kDirectory:
+      return "directory";
+    case NotOpened::kNotAFile:
+      return "not-a-file";
+    case NotOpened::kOther:
+      break;
+  }
+  return std::strerror(facts.openError);
+}
+
 void WriteImage(int32_t index, const ImageFacts& image) {
   Open('{');
   NumberMember("number", index + 1);
@@ -199,7 +217,7 @@ void WriteFileJson(const char* path, const FileFacts& facts) {
   StringMember("path", path);
   BoolMember("opened", facts.opened);
   if (!facts.opened) {
-    StringMember("error", std::strerror(facts.openError));
+    StringMember("error", NotOpenedWord(facts));
     BoolMember("read", false);
     Close('}');
     return;

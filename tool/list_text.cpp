@@ -58,7 +58,23 @@ void PrintImage(int32_t index, const ImageFacts& image, NameEncoding encoding) {
 
 void PrintFileFacts(const char* path, const FileFacts& facts) {
   if (!facts.opened) {
-    PrintMessage(stderr, kMsgListCannotOpen, path, std::strerror(facts.openError));
+    switch (facts.whyNotOpened) {
+      case NotOpened::kMissing:
+        PrintMessage(stderr, kMsgListMissing, path);
+        break;
+      case NotOpened::kDenied:
+        PrintMessage(stderr, kMsgListDenied, path);
+        break;
+      case NotOpened::kDirectory:
+        PrintMessage(stderr, kMsgListDirectory, path);
+        break;
+      case NotOpened::kNotAFile:
+        PrintMessage(stderr, kMsgListNotAFile, path);
+        break;
+      case NotOpened::kOther:
+        PrintMessage(stderr, kMsgListCannotOpen, path, std::strerror(facts.openError));
+        break;
+    }
     return;
   }
   PrintMessage(stdout, kMsgListFile, path, Format(facts.size).text, facts.imageCount);

@@ -267,7 +267,18 @@ inline constexpr Message kMsgListTooManyImages = {
 // The system's reason.
 inline constexpr Message kMsgListReadFailed = {"  問題: 読み込みに失敗しました (%s)。\n",
                                                "  problem: a read failed (%s)\n"};
-// On standard error: the file as named, the system's reason.
+// On standard error, for a file that cannot be opened: the file as named
+// (and the system's reason, in its own words, where none of the others says
+// why).
+inline constexpr Message kMsgListMissing = {"%s を開けません: そのようなファイルはありません。\n",
+                                            "cannot open %s: no such file or directory\n"};
+inline constexpr Message kMsgListDenied = {"%s を開けません: アクセスが拒否されました。\n",
+                                           "cannot open %s: permission denied\n"};
+inline constexpr Message kMsgListDirectory = {"%s を開けません: ディレクトリです。\n",
+                                              "cannot open %s: it is a directory\n"};
+inline constexpr Message kMsgListNotAFile = {
+    "%s を開けません: パイプやデバイスは D88 ファイルとして読めません。\n",
+    "cannot open %s: a pipe or device cannot be read as a D88 file\n"};
 inline constexpr Message kMsgListCannotOpen = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
 // %s: the name the tool was started by.
 inline constexpr Message kMsgListUsage = {"使い方: %s --list [--json] D88file...\n",
@@ -348,6 +359,10 @@ inline constexpr const Message* kAllMessages[] = {
     &kMsgListTooSmall,
     &kMsgListTooManyImages,
     &kMsgListReadFailed,
+    &kMsgListMissing,
+    &kMsgListDenied,
+    &kMsgListDirectory,
+    &kMsgListNotAFile,
     &kMsgListCannotOpen,
     &kMsgListUsage,
 };

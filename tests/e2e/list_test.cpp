@@ -3,7 +3,10 @@
 // that it writes nothing, and that a real run over the same file does what
 // the list said: cuts all four where it said the cuts succeed, fails the
 // cuts it said fail, and finds no Disk B where it said there is none.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -215,7 +218,12 @@ class ListTest : public ToolTest {
   ToolRun List(const std::vector<std::string>& args, const RunOptions& options = {}) {
     const std::set<std::string> before = Listing();
     std::map<std::string, Bytes> contents;
-    for (const std::string& name : before) contents[name] = Get(name).value_or(Bytes{});
+    for (const std::string& name : before) {
+      // A FIFO is not read: that would wait for a writer.
+      if (std::filesystem::is_regular_file(PathOf(name))) {
+        contents[name] = Get(name).value_or(Bytes{});
+      }
+    }
     ToolRun run = Run(args, options);
     EXPECT_EQ(Listing(), before) << "--list made or removed a file";
     for (const auto& [name, bytes] : contents) {
@@ -317,8 +325,49 @@ TEST_F(ListTest, SeveralFilesEachListed) {
 
   text = List({"--list", "A.D88", "MISSING.D88"});
   EXPECT_EQ(text.status, 1);
-  EXPECT_EQ(text.err,
-            fixture::SystemShiftJis("MISSING.D88 を開けません: ") + std::strerror(ENOENT) + "\n");
+  EXPECT_EQ(text.err, fixture::SystemShiftJis(
+                          "MISSING.D88 を開けません: そのようなファイルはありません。\n"));
+}
+
+// Why a file could not be opened, in the text on standard error and as the
+// JSON's word; status 1 for each, and every other file still listed.
+TEST_F(ListTest, FilesThatCannotBeOpened) {
+  if (TargetIsWindows()) GTEST_SKIP() << "FIFOs and the unprivileged user are POSIX";
+  Put("A.D88", Set(1, 1));
+  Put("LOCKED.D88", Set(1, 0));
+  ASSERT_EQ(chmod(PathOf("LOCKED.D88").c_str(), 0), 0);
+  ASSERT_EQ(mkfifo(PathOf("FIFO.D88").c_str(), 0644), 0);
+  std::filesystem::create_directory(PathOf("DIR.D88"));
+  OpenWorkDirTo(false);
+  struct Case {
+    const char* file;
+    const char* word;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"MISSING.D88", "missing", "MISSING.D88 を開けません: そのようなファイルはありません。\n"},
+      {"LOCKED.D88", "permission-denied", "LOCKED.D88 を開けません: アクセスが拒否されました。\n"},
+      {"DIR.D88", "directory", "DIR.D88 を開けません: ディレクトリです。\n"},
+      {"FIFO.D88", "not-a-file",
+       "FIFO.D88 を開けません: パイプやデバイスは D88 ファイルとして読めません。\n"},
+  };
+  RunOptions options;
+  options.unprivileged = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ToolRun text = List({"--list", c.file, "A.D88"}, options);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(SameBytes(text.err, fixture::SystemShiftJis(c.err)));
+    EXPECT_NE(text.out.find("A.D88: "), std::string::npos) << text.out;
+    ToolRun json = List({"--list", "--json", c.file, "A.D88"}, options);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, "");
+    EXPECT_NE(json.out.find(std::string("\"error\":\"") + c.word + "\""), std::string::npos)
+        << json.out;
+    std::map<std::string, std::string> summary = Summary(json.out);
+    EXPECT_EQ(summary["unopened"], "unopened");
+    EXPECT_EQ(summary["diskB"], "diskB=1:1111");
+  }
 }
 
 // The arguments: options only before the files, "--" before a file that
