@@ -375,8 +375,10 @@ TEST_F(ListTest, FilesThatCannotBeOpened) {
 TEST_F(ListTest, Arguments) {
   Put("A.D88", Set(1, 1));
   Put("--json", Set(1, 0));
-  const std::string usage =
-      fixture::SystemShiftJis("使い方: ") + ToolPath() + " --list [--json] D88file...\n";
+  // The name the tool was started by stands between the two (under Wine,
+  // the Windows path of the executable).
+  const std::string usageStart = fixture::SystemShiftJis("使い方: ");
+  const std::string usageEnd = " --list [--json] D88file...\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -400,7 +402,10 @@ TEST_F(ListTest, Arguments) {
     ToolRun run = Run(c.args);
     EXPECT_EQ(run.status, c.status);
     if (c.usageError) {
-      EXPECT_EQ(run.err, usage);
+      EXPECT_EQ(run.err.substr(0, usageStart.size()), usageStart);
+      ASSERT_GE(run.err.size(), usageEnd.size());
+      EXPECT_EQ(run.err.substr(run.err.size() - usageEnd.size()), usageEnd);
+      EXPECT_EQ(Count(run.err, "\n"), 1u);
       EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(run.out.substr(0, std::strlen(c.outStart)), c.outStart);
