@@ -5,6 +5,7 @@
 // file ends there or the read fails; a failure is kept in readError.
 #include "d88_image.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "file_read.h"
@@ -24,6 +25,9 @@ D88Image::D88Image()
       imageOffset(0),
       trackOffsets{},
       mediaType(-1),
+      writeProtect(-1),
+      indexEnd(D88IndexEnd::kHeaderNotRead),
+      indexedEnd(0),
       diskName{},
       writable(false),
       rememberWalks(true),
@@ -96,17 +100,31 @@ bool D88Image::IndexImages() {
 
   int64_t offset = 0;
   uint8_t header[kImageHeaderSize];
+  indexEnd = D88IndexEnd::kImageLimit;
   while (imageCount < kMaxImages) {
     if (ReadFileAt(stream, offset, header, kImageHeaderSize, readError) != kImageHeaderSize) {
+      indexEnd = D88IndexEnd::kHeaderNotRead;
       break;
     }
     imageOffsets[imageCount++] = static_cast<int32_t>(offset);
     offset += GetLe32(header + kDiskSizeOffset);
     if (offset > kMaxFileOffset) {
+      indexEnd = D88IndexEnd::kPastLargestOffset;
       break;
     }
   }
+  indexedEnd = offset;
   return true;
+}
+
+int64_t D88Image::GetFileSize() {
+  if (stream == nullptr || !SeekHostFile(stream, 0, SEEK_END)) {
+    if (stream != nullptr) KeepFirstFailure(readError, errno);
+    return -1;
+  }
+  const int64_t size = TellHostFile(stream);
+  if (size < 0) KeepFirstFailure(readError, errno);
+  return size;
 }
 
 bool D88Image::HoldsFile(const char* path) const {
@@ -116,6 +134,7 @@ bool D88Image::HoldsFile(const char* path) const {
 void D88Image::ClearSelection() {
   imageOffset = -1;
   mediaType = -1;
+  writeProtect = -1;
   diskSize = 0;
   diskName[0] = '\0';
 }
@@ -141,6 +160,7 @@ bool D88Image::SelectImage(int32_t index) {
     trackOffsets[t] = GetLe32(header + kTrackTableOffset + kTrackEntrySize * t);
   }
   mediaType = header[kMediaTypeOffset];
+  writeProtect = header[kWriteProtectOffset];
   diskSize = GetLe32(header + kDiskSizeOffset);
 
   const void* nameEnd = std::memchr(header + kDiskNameOffset, 0, kDiskNameMaxLength);

@@ -18,6 +18,12 @@ class WalkMemory;
 // How Open holds the file: a source is only read, the new image is updated.
 enum class D88Access { kReadOnly, kUpdate };
 
+// Why the index of a file's images ended: at a header that could not be read
+// whole (the file ends there, or a read failed: see ReadError), at the most
+// images a file indexes, or at a disk size that leads past the largest
+// offset of the layout.
+enum class D88IndexEnd { kHeaderNotRead, kImageLimit, kPastLargestOffset };
+
 class D88Image {
  public:
   D88Image();
@@ -56,6 +62,31 @@ class D88Image {
   void SetSectorRange(int32_t first, int32_t last);
   int32_t GetMediaType() const { return mediaType; }
   const char* GetDiskName() const { return diskName; }
+
+  // What the index found, for a look at the file without a run: where each
+  // image begins, why the index ended, and where the header after the last
+  // image indexed would begin (the end of that image by its disk size).
+  int32_t GetImageOffset(int32_t index) const {
+    return index >= 0 && index < imageCount ? imageOffsets[index] : -1;
+  }
+  D88IndexEnd GetIndexEnd() const { return indexEnd; }
+  int64_t GetIndexedEnd() const { return indexedEnd; }
+  // The length of the open file, or -1 when it cannot be told (kept in
+  // ReadError). One seek to the end: the index never needs it.
+  int64_t GetFileSize();
+  // The selected image's header fields that the sector search does not use
+  // beyond the disk size: the write-protect byte and the disk size as stored.
+  int32_t GetWriteProtect() const { return writeProtect; }
+  uint32_t GetDiskSize() const { return diskSize; }
+  // The table entry of a track of the selected image, as stored, and whether
+  // a sector search would take the track (the same test as every search).
+  uint32_t GetTrackEntry(int32_t trackIndex) const {
+    return trackIndex >= 0 && trackIndex < kTrackCount ? trackOffsets[trackIndex] : 0;
+  }
+  bool HasTrack(int32_t trackIndex) const {
+    int64_t position = 0;
+    return TrackStart(trackIndex, position);
+  }
 
   // Single sectors of the selected image. Results are byte counts; 0 means
   // the track was refused or the sector not found, and for a write also that
@@ -104,6 +135,9 @@ class D88Image {
   int32_t imageOffset;
   uint32_t trackOffsets[kTrackCount];
   int32_t mediaType;
+  int32_t writeProtect;
+  D88IndexEnd indexEnd;
+  int64_t indexedEnd;
   char diskName[kDiskNameFieldSize];
   bool writable;
   bool rememberWalks;

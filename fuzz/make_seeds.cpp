@@ -137,6 +137,30 @@ Seeds WalkSeeds(const Seeds& sources) {
   return seeds;
 }
 
+// For the list, the accessor's seeds and the kinds of file it tells of: a
+// text file, a file cut short, bytes left over, more than 64 images, an
+// image too small for its header.
+Seeds ListSeeds(const Seeds& sources) {
+  Seeds seeds = sources;
+  seeds.emplace_back("text", Bytes(800, 'x'));
+  Bytes twoImages = fixture::BuildFile({SparseSourceDisk(21, 1), SparseSourceDisk(22, {})});
+  Bytes cutShort = twoImages;
+  cutShort.resize(cutShort.size() - 700);
+  seeds.emplace_back("cut_short", cutShort);
+  Bytes leftOver = twoImages;
+  leftOver.insert(leftOver.end(), 300, 0xE5);
+  seeds.emplace_back("left_over", leftOver);
+  DiskImage small;
+  small.name = "SMALL";
+  std::vector<DiskImage> many(65, small);
+  many.back() = SparseSourceDisk(23, 1);
+  seeds.emplace_back("65_images", fixture::BuildFile(many));
+  DiskImage sizeless = SparseSourceDisk(24, {});
+  sizeless.diskSize = 0;
+  seeds.emplace_back("sizeless", fixture::BuildFile({SparseSourceDisk(25, 1), sizeless}));
+  return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& directory, const Seeds& seeds) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
@@ -166,5 +190,6 @@ int main(int argc, char** argv) {
   written = WriteSeeds("tool_pass_fuzzer", sources) && written;
   written = WriteSeeds("whole_run_fuzzer", WholeRunSeeds(sources)) && written;
   written = WriteSeeds("remembered_walk_fuzzer", WalkSeeds(sources)) && written;
+  written = WriteSeeds("list_fuzzer", ListSeeds(sources)) && written;
   return written ? 0 : 1;
 }

@@ -349,6 +349,72 @@ inline constexpr Message kHintFreeSomeSpace = {
     "ヒント: ディスクの空きを増やすか、空きのあるディスクのディレクトリで実行してください。\n",
     "hint: free some space on that disk, or run it in a directory on a disk with room\n"};
 
+// The list of what D88 files hold (--list), for a person; scripts take the
+// JSON form. A file's line, then a line for each image, each ended by one
+// of the fragments after it, then a line for each cut of a Disk B and one
+// for each problem of the file. %s: the file, its size; %d: its images.
+inline constexpr Message kMsgListFile = {"%s: %s バイト、イメージ %d 枚\n",
+                                         "%s: %s bytes, %d images\n"};
+// The image's number, its name as shown, its media type, disk size and the
+// tracks that a search takes.
+inline constexpr Message kMsgListImage = {"  %d: \"%s\" %s、%s バイト、トラック %d 本",
+                                          "  %d: \"%s\" %s, %s bytes, %d tracks"};
+inline constexpr Message kMsgListWriteProtected = {"、書き込み禁止", ", write-protected"};
+inline constexpr Message kMsgListNotWriteProtected = {"、書き込み可", ", not write-protected"};
+// A write-protect byte that is neither 00 nor 10.
+inline constexpr Message kMsgListWriteProtectByte = {"、書き込み禁止フラグ %02X",
+                                                     ", write-protect byte %02X"};
+inline constexpr Message kMsgListDiskB = {"、Disk B\n", ", Disk B\n"};
+// A cut of the Disk B: its file and addresses, ended by whether it succeeds.
+inline constexpr Message kMsgListCut = {"     %-9s LoadAdr=%04X ExecAdr=%04X: ",
+                                        "     %-9s LoadAdr=%04X ExecAdr=%04X: "};
+inline constexpr Message kMsgListCutSucceeds = {"切り出せます\n", "can be cut\n"};
+inline constexpr Message kMsgListCutFails = {"切り出せません (セクタが足りないか、データが短い)\n",
+                                             "cannot be cut: a sector is missing or short\n"};
+inline constexpr Message kMsgListNotD88 = {
+    "  問題: D88 ファイルではありません。最初のヘッダが D88 のイメージのものではありません。\n",
+    "  problem: not a D88 file: its first header cannot be that of a D88 image\n"};
+// %s: how many bytes.
+inline constexpr Message kMsgListLeftOver = {
+    "  問題: 最後のイメージのあとに %s バイトが余っています。\n",
+    "  problem: %s bytes are left over after the last image\n"};
+// The image, then how many bytes the file lacks.
+inline constexpr Message kMsgListCutShort = {
+    "  問題: イメージ %d はファイルの終わりを %s "
+    "バイト越えています。ファイルが途中で切れています。\n",
+    "  problem: image %d runs %s bytes past the end of the file: the file was cut short\n"};
+// The image, then how many of its track entries.
+inline constexpr Message kMsgListTracksOutside = {
+    "  問題: イメージ %d のトラックのうち %d 本の位置がイメージの外を指しています。\n",
+    "  problem: image %d: %d track offsets point outside the image\n"};
+inline constexpr Message kMsgListTooSmall = {
+    "  問題: イメージ %d "
+    "のディスクサイズはヘッダより小さく、次のイメージはその中から読まれます。\n",
+    "  problem: image %d: its disk size is smaller than its header, so the next image is read "
+    "from inside it\n"};
+inline constexpr Message kMsgListTooManyImages = {
+    "  問題: イメージが 64 枚を超えています。65 枚め以降は読まれません。\n",
+    "  problem: more than 64 images: a run reads only the first 64\n"};
+// The system's reason.
+inline constexpr Message kMsgListReadFailed = {"  問題: 読み込みに失敗しました (%s)。\n",
+                                               "  problem: a read failed (%s)\n"};
+// On standard error, for a file that cannot be opened: the file as named
+// (and the system's reason, in its own words, where none of the others says
+// why).
+inline constexpr Message kMsgListMissing = {"%s を開けません: そのようなファイルはありません。\n",
+                                            "cannot open %s: no such file or directory\n"};
+inline constexpr Message kMsgListDenied = {"%s を開けません: アクセス権がありません。\n",
+                                           "cannot open %s: permission denied\n"};
+inline constexpr Message kMsgListDirectory = {"%s を開けません: ディレクトリです。\n",
+                                              "cannot open %s: it is a directory\n"};
+inline constexpr Message kMsgListNotAFile = {
+    "%s を開けません: パイプやデバイスは D88 ファイルとして読めません。\n",
+    "cannot open %s: a pipe or device cannot be read as a D88 file\n"};
+inline constexpr Message kMsgListCannotOpen = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
+// %s: the name the tool was started by.
+inline constexpr Message kMsgListUsage = {"使い方: %s --list [--json] D88FILE...\n",
+                                          "Usage: %s --list [--json] D88FILE...\n"};
+
 // Every text above, for the checks that each has a Shift_JIS form and that
 // both languages take the same conversions.
 inline constexpr const Message* kAllMessages[] = {
@@ -427,6 +493,28 @@ inline constexpr const Message* kAllMessages[] = {
     &kHintDirectoryDenied,
     &kHintRunWhereYouMayWrite,
     &kHintFreeSomeSpace,
+    &kMsgListFile,
+    &kMsgListImage,
+    &kMsgListWriteProtected,
+    &kMsgListNotWriteProtected,
+    &kMsgListWriteProtectByte,
+    &kMsgListDiskB,
+    &kMsgListCut,
+    &kMsgListCutSucceeds,
+    &kMsgListCutFails,
+    &kMsgListNotD88,
+    &kMsgListLeftOver,
+    &kMsgListCutShort,
+    &kMsgListTracksOutside,
+    &kMsgListTooSmall,
+    &kMsgListTooManyImages,
+    &kMsgListReadFailed,
+    &kMsgListMissing,
+    &kMsgListDenied,
+    &kMsgListDirectory,
+    &kMsgListNotAFile,
+    &kMsgListCannotOpen,
+    &kMsgListUsage,
 };
 
 #endif

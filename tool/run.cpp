@@ -18,6 +18,7 @@
 #include "hints.h"
 #include "host_console_window.h"
 #include "host_documents.h"
+#include "list_mode.h"
 #include "messages.h"
 #include "version.h"
 
@@ -119,6 +120,7 @@ int RunQdf4game(int argc, char** argv) {
     PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
     return kStatusOk;
   }
+  if (AsksForList(first)) return RunList(argc, argv);
   int status = RunOnSet(first);
   // Told last, after what the run made of the first name.
   HintIgnoredArguments(BaseName(invokedAs), argc - 1, argv + 1);

@@ -1,0 +1,508 @@
+// --list over a table of D88 files: what it says of each (as JSON, parsed and
+// held to the documented shape by tests/e2e/list_json_check.py, and as text),
+// that it writes nothing, and that a real run over the same file does what
+// the list said: cuts all four where it said the cuts succeed, fails the
+// cuts it said fail, and finds no Disk B where it said there is none.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "system_shift_jis.h"
+#include "tool_test.h"
+
+namespace e2e {
+namespace {
+
+using fixture::DiskImage;
+using fixture::SparseSourceDisk;
+using Terminal = RunOptions::Terminal;
+
+const std::vector<std::string> kLocaleVariables = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG",
+                                                   "LANGUAGE"};
+
+// What a real run over the file does with Disk B.
+enum class RunFinds {
+  kNoDiskB,
+  kCutsAll,        // the Disk B of diskBNumber, all four cuts
+  kCutsGame1Only,  // the Disk B of diskBNumber; GAME2 and GAME2.BIN fail
+  kCutsGame2Only,  // the Disk B of diskBNumber; GAME1 and GAME1.BIN fail
+};
+
+struct Case {
+  const char* what;
+  std::function<Bytes()> build;
+  int status;
+  // The summary lines of list_json_check.py: "d88=... read=... images=N",
+  // "diskB=N:cuts,...", "problems=...", and the first image's name line
+  // where given.
+  std::string counts, diskB, problems, name1;
+  RunFinds run;
+  int diskBNumber;
+};
+
+std::vector<DiskImage> Images(int count, int diskBNumber) {
+  std::vector<DiskImage> images;
+  for (int i = 1; i <= count; ++i) {
+    images.push_back(SparseSourceDisk(static_cast<uint32_t>(i),
+                                      i == diskBNumber ? std::optional<uint8_t>(1) : std::nullopt));
+  }
+  return images;
+}
+
+Bytes Set(int count, int diskBNumber) { return fixture::BuildFile(Images(count, diskBNumber)); }
+
+// A Disk B without one record of a track.
+Bytes DiskBWithout(int trackIndex, int r) {
+  DiskImage diskB = SparseSourceDisk(7, 1);
+  fixture::Track& track = diskB.tracks[trackIndex];
+  for (size_t i = 0; i < track.size(); ++i) {
+    if (track[i].r == r) track.erase(track.begin() + static_cast<long>(i));
+  }
+  return fixture::BuildFile({diskB});
+}
+
+Bytes Named(const std::string& name) {
+  DiskImage image = SparseSourceDisk(3, std::nullopt);
+  image.name = name;
+  return fixture::BuildFile({image});
+}
+
+// A disk size of 0 makes the index read the second image's header for every
+// image after the first; with it every track entry points past the disk size.
+std::string CopiesOfASizelessImage() {
+  std::string problems = "problems=";
+  for (int image = 2; image <= 64; ++image) {
+    problems += "tracks-outside image=" + std::to_string(image) + " tracks=6;";
+  }
+  return problems + "disk-size-too-small image=2";
+}
+
+size_t ImageSize() { return fixture::BuildImage(SparseSourceDisk(1, std::nullopt)).size(); }
+
+const Case kCases[] = {
+    {"one image", [] { return Set(1, 0); }, 0, "d88=True read=True images=1",
+     "diskB=", "problems=", "name1=SOURCE 1|534f555243452031|True", RunFinds::kNoDiskB, 0},
+    {"three images, Disk B second", [] { return Set(3, 2); }, 0, "d88=True read=True images=3",
+     "diskB=2:1111", "problems=", "", RunFinds::kCutsAll, 2},
+    {"Disk B first", [] { return Set(3, 1); }, 0, "d88=True read=True images=3", "diskB=1:1111",
+     "problems=", "", RunFinds::kCutsAll, 1},
+    {"Disk B last", [] { return Set(4, 4); }, 0, "d88=True read=True images=4", "diskB=4:1111",
+     "problems=", "", RunFinds::kCutsAll, 4},
+    // GAME1 runs from R 3 of track index 70 to the middle of R 3 of 72;
+    // GAME2 from R 4 of 72 to R 3 of 74.
+    {"GAME1's sector missing", [] { return DiskBWithout(71, 1); }, 0, "d88=True read=True images=1",
+     "diskB=1:0011", "problems=", "", RunFinds::kCutsGame2Only, 1},
+    {"GAME2's sector missing", [] { return DiskBWithout(74, 3); }, 0, "d88=True read=True images=1",
+     "diskB=1:1100", "problems=", "", RunFinds::kCutsGame1Only, 1},
+    {"GAME1's last sector short",
+     [] {
+       DiskImage diskB = SparseSourceDisk(8, 1);
+       for (fixture::SectorRecord& record : diskB.tracks[72]) {
+         if (record.r == 3) record.data.resize(511);
+       }
+       return fixture::BuildFile({diskB});
+     },
+     0, "d88=True read=True images=1", "diskB=1:0011", "problems=", "", RunFinds::kCutsGame2Only,
+     1},
+    {"marker byte 2",
+     [] {
+       return fixture::BuildFile({SparseSourceDisk(1, std::nullopt), SparseSourceDisk(2, 2)});
+     },
+     0, "d88=True read=True images=2", "diskB=", "problems=", "", RunFinds::kNoDiskB, 0},
+    // 'x' everywhere: a disk size and track entries of 0x78787878.
+    {"a text file", [] { return Bytes(1000, 'x'); }, 1, "d88=False read=False images=1", "diskB=",
+     "problems=not-d88;cut-short bytesMissing=" + std::to_string(0x78787878 - 1000) + " image=1",
+     "name1=xxxxxxxxxxxxxxxx|78787878787878787878787878787878|True", RunFinds::kNoDiskB, 0},
+    {"empty", [] { return Bytes{}; }, 1, "d88=False read=False images=0",
+     "diskB=", "problems=not-d88", "", RunFinds::kNoDiskB, 0},
+    {"shorter than a header", [] { return Bytes(600, 0); }, 1, "d88=False read=False images=0",
+     "diskB=", "problems=not-d88", "", RunFinds::kNoDiskB, 0},
+    {"cut short in the second image",
+     [] {
+       Bytes file = Set(2, 1);
+       file.resize(file.size() - 1000);
+       return file;
+     },
+     0, "d88=True read=True images=2", "diskB=1:1111",
+     "problems=cut-short bytesMissing=1000 image=2", "", RunFinds::kCutsAll, 1},
+    {"bytes left over",
+     [] {
+       Bytes file = Set(2, 2);
+       file.insert(file.end(), 100, 0xE5);
+       return file;
+     },
+     0, "d88=True read=True images=2", "diskB=2:1111", "problems=bytes-left-over bytes=100", "",
+     RunFinds::kCutsAll, 2},
+    {"65 images, Disk B the 65th", [] { return Set(65, 65); }, 0, "d88=True read=True images=64",
+     "diskB=", "problems=more-than-64-images", "", RunFinds::kNoDiskB, 0},
+    {"64 images and a piece of a header",
+     [] {
+       Bytes file = Set(64, 64);
+       file.insert(file.end(), 687, 0);
+       return file;
+     },
+     0, "d88=True read=True images=64", "diskB=64:1111", "problems=bytes-left-over bytes=687", "",
+     RunFinds::kCutsAll, 64},
+    {"a Shift_JIS name", [] { return Named("\x83\x51\x81\x5b\x83\x80 \xc3\xde\xa8\xbd\xb8"); }, 0,
+     "d88=True read=True images=1", "diskB=", "problems=",
+     "name1=ゲーム ﾃﾞｨｽｸ|8351815b838020c3dea8bdb8|True", RunFinds::kNoDiskB, 0},
+    {"control characters and a lone lead byte", [] { return Named("A\x01\x1b[2J\x7f\x80Z\x81"); },
+     0, "d88=True read=True images=1", "diskB=", "problems=",
+     "name1=A\\x01\\x1b[2J\\x7f\\x80Z\\x81|41011b5b324a7f805a81|False", RunFinds::kNoDiskB, 0},
+    {"a track entry past the disk size",
+     [] {
+       std::vector<DiskImage> images = Images(2, 1);
+       images[0].trackEntries[3] = 0x100000;
+       images[0].trackEntries[79] = 0x200000;
+       return fixture::BuildFile(images);
+     },
+     0, "d88=True read=True images=2", "diskB=", "problems=tracks-outside image=1 tracks=2", "",
+     RunFinds::kNoDiskB, 0},
+    // The run reads the second header again and again, 63 times in all.
+    {"a disk size of 0",
+     [] {
+       std::vector<DiskImage> images = Images(2, 1);
+       images[1].diskSize = 0;
+       return fixture::BuildFile(images);
+     },
+     0, "d88=True read=True images=64", "diskB=1:1111", CopiesOfASizelessImage(), "",
+     RunFinds::kCutsAll, 1},
+    {"an unknown media type in a later image",
+     [] {
+       std::vector<DiskImage> images = Images(2, 2);
+       images[1].mediaType = 0x05;
+       images[1].writeProtect = 0x10;
+       return fixture::BuildFile(images);
+     },
+     0, "d88=True read=True images=2", "diskB=2:1111", "problems=", "", RunFinds::kCutsAll, 2},
+    {"an unknown media type in the first image",
+     [] {
+       std::vector<DiskImage> images = Images(1, 1);
+       images[0].mediaType = 0x05;
+       return fixture::BuildFile(images);
+     },
+     1, "d88=False read=False images=1", "diskB=1:1111", "problems=not-d88", "", RunFinds::kCutsAll,
+     1},
+    {"a write-protect byte of 01 in the first image",
+     [] {
+       std::vector<DiskImage> images = Images(1, 0);
+       images[0].writeProtect = 0x01;
+       return fixture::BuildFile(images);
+     },
+     1, "d88=False read=False images=1", "diskB=", "problems=not-d88", "", RunFinds::kNoDiskB, 0},
+};
+
+class ListTest : public ToolTest {
+ protected:
+  // The summary lines of list_json_check.py by what precedes the '=' (the
+  // line itself for those without one).
+  std::map<std::string, std::string> Summary(const std::string& json) {
+    RunOptions options;
+    options.stdinBytes = json;
+    ToolRun check = RunProgram(QDF4GAME_PYTHON3, {"python3", kChecker}, work, options);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    std::map<std::string, std::string> lines;
+    std::istringstream in(check.out);
+    for (std::string line; std::getline(in, line);) {
+      lines[line.substr(0, line.find('='))] = line;
+    }
+    return lines;
+  }
+
+  // Runs --list with the arguments and checks that it wrote nothing and
+  // left every file as it was.
+  ToolRun List(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    const std::set<std::string> before = Listing();
+    std::map<std::string, Bytes> contents;
+    for (const std::string& name : before) {
+      // A FIFO is not read: that would wait for a writer.
+      if (std::filesystem::is_regular_file(PathOf(name))) {
+        contents[name] = Get(name).value_or(Bytes{});
+      }
+    }
+    ToolRun run = Run(args, options);
+    EXPECT_EQ(Listing(), before) << "--list made or removed a file";
+    for (const auto& [name, bytes] : contents) {
+      EXPECT_TRUE(SameBytes(Get(name).value_or(Bytes{}), bytes)) << name << " changed";
+    }
+    return run;
+  }
+
+  static constexpr const char* kChecker = QDF4GAME_SOURCE_DIR "/tests/e2e/list_json_check.py";
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(ListTest, EachFileAsJsonAndTextAndAsARunFindsIt) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fixture::TempDir caseDir;
+    work = caseDir.Path();
+    Put("SET.D88", c.build());
+
+    ToolRun json = List({"--list", "--json", "SET.D88"});
+    EXPECT_EQ(json.status, c.status);
+    EXPECT_EQ(json.err, "");
+    std::map<std::string, std::string> summary = Summary(json.out);
+    EXPECT_EQ(summary["file SET.D88"], "file SET.D88");
+    EXPECT_EQ(summary["d88"], c.counts);
+    EXPECT_EQ(summary["diskB"], c.diskB);
+    EXPECT_EQ(summary["problems"], c.problems);
+    if (!c.name1.empty()) {
+      // An empty name, where the row gives only the separator.
+      EXPECT_EQ(summary["name1"].substr(0, c.name1.size()), c.name1);
+    }
+
+    // The text form through a pipe says the same: one line for each
+    // problem, one Disk B line for each Disk B, a status the same.
+    ToolRun text = List({"-l", "SET.D88"});
+    EXPECT_EQ(text.status, c.status);
+    EXPECT_EQ(text.err, "");
+    const size_t problems = c.problems == "problems=" ? 0 : Count(c.problems, ";") + 1;
+    EXPECT_EQ(Count(text.out, fixture::SystemShiftJis("  問題: ")), problems) << text.out;
+    const size_t diskBs = c.diskB == "diskB=" ? 0 : Count(c.diskB, ",") + 1;
+    EXPECT_EQ(Count(text.out, fixture::SystemShiftJis("、Disk B\n")), diskBs) << text.out;
+
+    PutBootLoader();
+    ToolRun run = Run({"SET.D88"});
+    const bool found = run.out.find(DiskBFound(c.diskBNumber)) != std::string::npos;
+    switch (c.run) {
+      case RunFinds::kNoDiskB:
+        EXPECT_EQ(run.out.find("Disk B"), std::string::npos) << run.out;
+        EXPECT_FALSE(Get("GAME1").has_value());
+        break;
+      case RunFinds::kCutsAll:
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(DiskBLines(c.diskBNumber)), std::string::npos) << run.out;
+        for (const char* name : {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN"}) {
+          EXPECT_TRUE(Get(name).has_value()) << name;
+        }
+        break;
+      case RunFinds::kCutsGame1Only:
+      case RunFinds::kCutsGame2Only: {
+        EXPECT_TRUE(found) << run.out;
+        const bool game1Cut = c.run == RunFinds::kCutsGame1Only;
+        for (const char* name : {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN"}) {
+          const bool cut = (name[4] == '1') == game1Cut;
+          EXPECT_EQ(run.err.find(CannotReadSectors(name)) == std::string::npos, cut) << name << "\n"
+                                                                                     << run.err;
+          EXPECT_EQ(Get(name).has_value(), cut) << name;
+        }
+        break;
+      }
+    }
+  }
+}
+
+// Several files in one list, one that cannot be opened among them: each is
+// listed, the status says that one was not read.
+TEST_F(ListTest, SeveralFilesEachListed) {
+  Put("A.D88", Set(2, 0));
+  Put("B.D88", Set(3, 3));
+  ToolRun json = List({"--list", "--json", "A.D88", "MISSING.D88", "B.D88"});
+  EXPECT_EQ(json.status, 1);
+  std::map<std::string, std::string> summary = Summary(json.out);
+  EXPECT_EQ(summary["file A.D88"], "file A.D88");
+  EXPECT_EQ(summary["file MISSING.D88"], "file MISSING.D88");
+  EXPECT_EQ(summary["unopened"], "unopened");
+  // The last file's lines stand last.
+  EXPECT_EQ(summary["diskB"], "diskB=3:1111");
+
+  ToolRun text = List({"--list", "A.D88", "B.D88"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out.find("A.D88: "), 0u) << text.out;
+  EXPECT_NE(text.out.find("\nB.D88: "), std::string::npos) << text.out;
+
+  text = List({"--list", "A.D88", "MISSING.D88"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err, fixture::SystemShiftJis(
+                          "MISSING.D88 を開けません: そのようなファイルはありません。\n"));
+}
+
+// Why a file could not be opened, in the text on standard error and as the
+// JSON's word; status 1 for each, and every other file still listed.
+TEST_F(ListTest, FilesThatCannotBeOpened) {
+  if (TargetIsWindows()) GTEST_SKIP() << "FIFOs and the unprivileged user are POSIX";
+  Put("A.D88", Set(1, 1));
+  Put("LOCKED.D88", Set(1, 0));
+  ASSERT_EQ(chmod(PathOf("LOCKED.D88").c_str(), 0), 0);
+  ASSERT_EQ(mkfifo(PathOf("FIFO.D88").c_str(), 0644), 0);
+  std::filesystem::create_directory(PathOf("DIR.D88"));
+  OpenWorkDirTo(false);
+  struct Case {
+    const char* file;
+    const char* word;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"MISSING.D88", "missing", "MISSING.D88 を開けません: そのようなファイルはありません。\n"},
+      {"LOCKED.D88", "permission-denied", "LOCKED.D88 を開けません: アクセス権がありません。\n"},
+      {"DIR.D88", "directory", "DIR.D88 を開けません: ディレクトリです。\n"},
+      {"FIFO.D88", "not-a-file",
+       "FIFO.D88 を開けません: パイプやデバイスは D88 ファイルとして読めません。\n"},
+  };
+  RunOptions options;
+  options.unprivileged = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ToolRun text = List({"--list", c.file, "A.D88"}, options);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(SameBytes(text.err, fixture::SystemShiftJis(c.err)));
+    EXPECT_NE(text.out.find("A.D88: "), std::string::npos) << text.out;
+    ToolRun json = List({"--list", "--json", c.file, "A.D88"}, options);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, "");
+    EXPECT_NE(json.out.find(std::string("\"error\":\"") + c.word + "\""), std::string::npos)
+        << json.out;
+    std::map<std::string, std::string> summary = Summary(json.out);
+    EXPECT_EQ(summary["unopened"], "unopened");
+    EXPECT_EQ(summary["diskB"], "diskB=1:1111");
+  }
+}
+
+// The arguments: options only before the files, "--" before a file that
+// looks like one, a usage error without files or with an unknown option.
+TEST_F(ListTest, Arguments) {
+  Put("A.D88", Set(1, 1));
+  Put("--json", Set(1, 0));
+  // The name the tool was started by stands between the two (under Wine,
+  // the Windows path of the executable).
+  const std::string usageStart = fixture::SystemShiftJis("使い方: ");
+  const std::string usageEnd = " --list [--json] D88FILE...\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool usageError;
+    const char* outStart;
+  };
+  const Case cases[] = {
+      {{"--list"}, 1, true, ""},
+      {{"-l", "--json"}, 1, true, ""},
+      {{"-l", "--all", "A.D88"}, 1, true, ""},
+      {{"-l", "-j", "A.D88"}, 1, true, ""},
+      {{"-l", "--", "--json"}, 0, false, "--json: "},
+      {{"-l", "--json", "--", "--json"}, 0, false, "{\"files\":["},
+      {{"-l", "A.D88"}, 0, false, "A.D88: "},
+      // Only the first argument selects the mode: this is a run on a set
+      // named "--json" (status 3: no boot loader here).
+      {{"--json", "--list"}, 3, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
+    ToolRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (c.usageError) {
+      EXPECT_EQ(run.err.substr(0, usageStart.size()), usageStart);
+      ASSERT_GE(run.err.size(), usageEnd.size());
+      EXPECT_EQ(run.err.substr(run.err.size() - usageEnd.size()), usageEnd);
+      EXPECT_EQ(Count(run.err, "\n"), 1u);
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.out.substr(0, std::strlen(c.outStart)), c.outStart);
+  }
+}
+
+// The text form as a person reads it, on a terminal in each language, and
+// the Shift_JIS bytes a pipe gets.
+TEST_F(ListTest, TextOnATerminalInEachLanguage) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  std::vector<DiskImage> images = Images(2, 2);
+  images[0].name = "\x83\x51\x81\x5b\x83\x80\x01";
+  images[1].name = "DISK B";
+  images[1].writeProtect = 0x10;
+  for (fixture::SectorRecord& record : images[1].tracks[73]) {
+    if (record.r == 2) record.r = 9;
+  }
+  Bytes file = fixture::BuildFile(images);
+  const std::string imageSize = std::to_string(ImageSize());
+  const std::string fileSize = std::to_string(file.size() + 5);
+  file.insert(file.end(), 5, 0);
+  Put("SET.D88", file);
+
+  const std::string english = "SET.D88: " + fileSize +
+                              " bytes, 2 images\n"
+                              "  1: \"ゲーム\\x01\" 2D, " +
+                              imageSize +
+                              " bytes, 6 tracks, not write-protected\n"
+                              "  2: \"DISK B\" 2D, " +
+                              imageSize +
+                              " bytes, 6 tracks, write-protected, Disk B\n"
+                              "     GAME1     LoadAdr=B000 ExecAdr=D900: can be cut\n"
+                              "     GAME1.BIN LoadAdr=B000 ExecAdr=D900: can be cut\n"
+                              "     GAME2     LoadAdr=A000 ExecAdr=C700: cannot be cut: a "
+                              "sector is missing or short\n"
+                              "     GAME2.BIN LoadAdr=A000 ExecAdr=C700: cannot be cut: a "
+                              "sector is missing or short\n"
+                              "  problem: 5 bytes are left over after the last image\n";
+  const std::string japanese = "SET.D88: " + fileSize +
+                               " バイト、イメージ 2 枚\n"
+                               "  1: \"ゲーム\\x01\" 2D、" +
+                               imageSize +
+                               " バイト、トラック 6 本、書き込み可\n"
+                               "  2: \"DISK B\" 2D、" +
+                               imageSize +
+                               " バイト、トラック 6 本、書き込み禁止、Disk B\n"
+                               "     GAME1     LoadAdr=B000 ExecAdr=D900: 切り出せます\n"
+                               "     GAME1.BIN LoadAdr=B000 ExecAdr=D900: 切り出せます\n"
+                               "     GAME2     LoadAdr=A000 ExecAdr=C700: 切り出せません "
+                               "(セクタが足りないか、データが短い)\n"
+                               "     GAME2.BIN LoadAdr=A000 ExecAdr=C700: 切り出せません "
+                               "(セクタが足りないか、データが短い)\n"
+                               "  問題: 最後のイメージのあとに 5 バイトが余っています。\n";
+  struct Case {
+    Terminal terminal;
+    const char* variable;
+    std::string out;
+  };
+  // A pipe gets the Japanese text and the name's own bytes, in Shift_JIS;
+  // a terminal that is not UTF-8 gets ASCII, every other byte escaped.
+  std::string onPipes = fixture::SystemShiftJis(japanese);
+  const std::string shownOnPipes = fixture::SystemShiftJis("ゲーム\\x01");
+  const std::string nameOnPipes = "\x83\x51\x81\x5b\x83\x80\\x01";
+  ASSERT_NE(onPipes.find(shownOnPipes), std::string::npos);
+  onPipes.replace(onPipes.find(shownOnPipes), shownOnPipes.size(), nameOnPipes);
+  std::string ascii = english;
+  ascii.replace(ascii.find("ゲーム"), std::strlen("ゲーム"), "\\x83\\x51\\x81\\x5b\\x83\\x80");
+  const Case cases[] = {
+      {Terminal::kStdout, "LANG=en_US.UTF-8", english},
+      {Terminal::kStdout, "LANG=ja_JP.UTF-8", japanese},
+      {Terminal::kStdout, "LANG=C", ascii},
+      {Terminal::kNone, "LANG=ja_JP.UTF-8", onPipes},
+      {Terminal::kNone, "LANG=en_US.UTF-8", onPipes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    RunOptions options;
+    options.terminal = c.terminal;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {c.variable};
+    ToolRun run = List({"--list", "SET.D88"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(SameBytes(run.out, c.out));
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A crafted file is listed in bounded time, as it is run: 64 images whose
+// walks lead through one long chain of records.
+TEST_F(ListTest, ACraftedChainIsListedQuickly) {
+  Put("CHAIN.D88", fixture::SharedChainSet(fixture::SourceDisk(1, 1), 64, 100000));
+  ToolRun run = List({"--list", "--json", "CHAIN.D88"});
+  EXPECT_EQ(run.status, 0);
+  std::map<std::string, std::string> summary = Summary(run.out);
+  EXPECT_EQ(summary["d88"], "d88=True read=True images=64");
+  EXPECT_EQ(summary["diskB"].substr(0, std::strlen("diskB=1:1111,2:1111")), "diskB=1:1111,2:1111");
+}
+
+}  // namespace
+}  // namespace e2e

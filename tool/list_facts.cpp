@@ -1,0 +1,138 @@
+// Gathering a file's facts. The index, the header fields, the track test,
+// the marker read and the cuts' reads are the accessor calls of the run,
+// with its sector range; only the file's size is asked in addition, to tell
+// what lies after the last image. Reads stay those of the headers and of the
+// few sectors the run looks at, never the whole file.
+#include "list_facts.h"
+
+#include <cerrno>
+
+#include "file_names.h"
+#include "globals.h"
+
+namespace {
+
+// The geometry of a source disk, as the run sets it before each image.
+constexpr int32_t kSourceFirstSector = 1;
+constexpr int32_t kSourceLastSector = 5;
+constexpr int32_t kSourceSizeCode = 3;
+constexpr int32_t kMarkerTrackIndex = 79;
+constexpr int32_t kMarkerC = 39;
+constexpr int32_t kMarkerH = 1;
+constexpr int32_t kMarkerR = 5;
+constexpr uint8_t kDiskBMarker = 1;
+
+// The write-protect byte of a D88 header takes one of these two values.
+constexpr int32_t kNotWriteProtected = 0x00;
+constexpr int32_t kWriteProtected = 0x10;
+
+struct MediaName {
+  int32_t mediaType;
+  const char* name;
+};
+constexpr MediaName kMediaNames[] = {
+    {0x00, "2D"}, {0x10, "2DD"}, {0x20, "2HD"}, {0x30, "1D"}, {0x40, "1DD"},
+};
+
+// A header that no D88 writer makes: the test of the first image, which
+// tells a file of some other kind from a set.
+bool CannotBeD88Header(const ImageFacts& image) {
+  return MediaTypeName(image.mediaType) == nullptr ||
+         (image.writeProtect != kNotWriteProtected && image.writeProtect != kWriteProtected) ||
+         image.diskSize < static_cast<uint32_t>(kImageHeaderSize);
+}
+
+// The scratch bytes of the cuts' reads: as long as the longest cut.
+uint8_t scratch[kLongestCut];
+
+void GatherImage(int32_t index, ImageFacts& image) {
+  image.offset = theImage.GetImageOffset(index);
+  if (!theImage.SelectImage(index)) return;
+  for (int32_t i = 0; i < kDiskNameFieldSize; ++i) image.name[i] = theImage.GetDiskName()[i];
+  image.mediaType = theImage.GetMediaType();
+  image.writeProtect = theImage.GetWriteProtect();
+  image.diskSize = theImage.GetDiskSize();
+  for (int32_t t = 0; t < kTrackCount; ++t) {
+    if (theImage.HasTrack(t)) {
+      ++image.tracksPresent;
+    } else if (theImage.GetTrackEntry(t) != 0) {
+      ++image.tracksOutside;
+    }
+  }
+
+  theImage.SetSectorRange(kSourceFirstSector, kSourceLastSector);
+  uint8_t marker = 0;
+  image.diskB = theImage.ReadSector(kMarkerTrackIndex, kMarkerC, kMarkerH, kMarkerR,
+                                    kSourceSizeCode, &marker, 1) == 1 &&
+                marker == kDiskBMarker;
+  if (!image.diskB) return;
+  for (int32_t i = 0; i < kCutFileCount; ++i) {
+    const ListedCut& cut = kListedCuts[i];
+    image.cutSucceeds[i] = theImage.ReadSectors(cut.trackIndex, cut.c, cut.h, cut.r,
+                                                kSourceSizeCode, scratch, cut.length) == cut.length;
+  }
+}
+
+}  // namespace
+
+// GAME1 ends halfway into R 3 of track index 72; GAME2 begins in the sector
+// after it. These are the run's cuts, in its order.
+const ListedCut kListedCuts[kCutFileCount] = {
+    {kGame1File, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900},
+    {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900},
+    {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
+    {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
+};
+
+const char* MediaTypeName(int32_t mediaType) {
+  for (const MediaName& known : kMediaNames) {
+    if (known.mediaType == mediaType) return known.name;
+  }
+  return nullptr;
+}
+
+void GatherFileFacts(const char* path, FileFacts& facts) {
+  facts = FileFacts{};
+  errno = 0;
+  if (!theImage.Open(path, D88Access::kReadOnly)) {
+    const int error = errno;
+    theImage.Open(nullptr);
+    facts.whyNotOpened = WhyNotOpenedForReading(path, error, facts.openError);
+    return;
+  }
+  facts.opened = true;
+  facts.imageCount = theImage.GetImageCount();
+  for (int32_t index = 0; index < facts.imageCount; ++index) {
+    GatherImage(index, facts.images[index]);
+  }
+  facts.size = theImage.GetFileSize();
+  facts.notD88 = facts.imageCount == 0 || CannotBeD88Header(facts.images[0]);
+
+  for (int32_t index = 0; index < facts.imageCount; ++index) {
+    const ImageFacts& image = facts.images[index];
+    const int64_t end = image.offset + int64_t{image.diskSize};
+    if (facts.cutShortImage == 0 && facts.size >= 0 && end > facts.size) {
+      facts.cutShortImage = index + 1;
+      facts.bytesMissing = end - facts.size;
+    }
+    if (facts.tooSmallImage == 0 && image.diskSize < static_cast<uint32_t>(kImageHeaderSize)) {
+      facts.tooSmallImage = index + 1;
+    }
+  }
+  // What follows the last image indexed: nothing, a piece too short for a
+  // header, or (after the 64th) a header that the run does not read.
+  // After an image too small for its header the index stands inside the
+  // images, not after them: nothing is said of what follows.
+  const int64_t end = theImage.GetIndexedEnd();
+  if (facts.imageCount > 0 && facts.cutShortImage == 0 && facts.tooSmallImage == 0 &&
+      facts.size > end) {
+    const bool anotherHeader = facts.size - end >= kImageHeaderSize;
+    if (theImage.GetIndexEnd() == D88IndexEnd::kImageLimit && anotherHeader) {
+      facts.moreImagesThanRead = true;
+    } else {
+      facts.bytesLeftOver = facts.size - end;
+    }
+  }
+  facts.readError = theImage.ReadError();
+  theImage.Open(nullptr);
+}

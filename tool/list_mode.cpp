@@ -1,0 +1,63 @@
+// The list mode: the arguments, then each file's facts in the form asked
+// for. Every file named is listed, also after one that fails.
+#include "list_mode.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+#include "exit_status.h"
+#include "list_facts.h"
+#include "list_json.h"
+#include "list_text.h"
+#include "messages.h"
+
+namespace {
+
+// Large (64 images' facts): one for the whole list, not one on the stack.
+FileFacts facts;
+
+}  // namespace
+
+bool AsksForList(const char* firstArgument) {
+  return std::strcmp(firstArgument, "--list") == 0 || std::strcmp(firstArgument, "-l") == 0;
+}
+
+int RunList(int argc, char** argv) {
+  bool json = false;
+  int first = 2;
+  for (; first < argc; ++first) {
+    const char* argument = argv[first];
+    if (std::strcmp(argument, "--") == 0) {
+      ++first;
+      break;
+    }
+    if (std::strcmp(argument, "--json") == 0) {
+      json = true;
+      continue;
+    }
+    // "-" alone is a file of that name; any other dash leads an option.
+    if (argument[0] != '-' || argument[1] == '\0') break;
+    PrintMessage(stderr, kMsgListUsage, argv[0] != nullptr ? argv[0] : "");
+    return kStatusNoSource;
+  }
+  if (first >= argc) {
+    PrintMessage(stderr, kMsgListUsage, argv[0] != nullptr ? argv[0] : "");
+    return kStatusNoSource;
+  }
+
+  int status = kStatusOk;
+  if (json) BeginListJson();
+  for (int i = first; i < argc; ++i) {
+    GatherFileFacts(argv[i], facts);
+    if (json) {
+      WriteFileJson(argv[i], facts);
+    } else {
+      PrintFileFacts(argv[i], facts);
+    }
+    if (!FileWasRead(facts)) status = kStatusNoSource;
+  }
+  if (json) EndListJson();
+  std::fflush(stdout);
+  return status;
+}
