@@ -2,6 +2,15 @@
 // held against the disk the tool really writes, sector by sector, and the
 // same table in the Windows README and the manual page held against README's,
 // so that none of them can drift from what the tool does.
+
+// GCC 12 with ASan warns inside libstdc++'s own std::regex code that a
+// std::function it moves may be uninitialized, a false positive of that
+// compiler; it must not fail a -Werror build. Set before any header, so
+// that it covers the library code wherever it is included from.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
