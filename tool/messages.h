@@ -71,6 +71,7 @@ inline constexpr char kHelpOnPipes[] =
 // the rest of the documents.
 inline constexpr Message kMsgHelp = {
     "使い方: qdf4game D88FILE\n"
+    "        qdf4game --list [--json] D88FILE...\n"
     "複数枚組の D88 セットからおまけゲームを切り出し、起動できる 2D の\n"
     "ディスクイメージに書き込みます。\n"
     "\n"
@@ -87,11 +88,21 @@ inline constexpr Message kMsgHelp = {
     "  2  QDF4GAME.D88 を書き込めない\n"
     "  3  IPL.BIN、IPL2.BIN、GAME1、GAME2 のどれかがないか空、または Disk B の\n"
     "     プログラムを切り出せなかった\n"
+    "--list の終了ステータス:\n"
+    "  0  すべてのファイルを読めた (中身は問わない)\n"
+    "  1  開けないファイルか D88 ファイルでないファイルがあった (ほかのファイルは\n"
+    "     一覧にする)、ファイルの指定がない、または不明なオプションがある\n"
     "\n"
     "  -h, --help     このヘルプを表示する\n"
     "      --version  バージョンを表示する\n"
+    "  -l, --list     実行はせず、各 D88FILE の中身を一覧にする。イメージごとの\n"
+    "                 名前、メディア、サイズ、書き込み禁止、トラック数、どれが\n"
+    "                 Disk B か、四つの切り出しができるか、ファイルのどこが\n"
+    "                 おかしいかを示す。ファイルは読むだけで、何も書き込まない。\n"
+    "      --json     --list と合わせて、同じ内容を一つの JSON 文書で出力する\n"
     "\n",
     "Usage: qdf4game D88FILE\n"
+    "       qdf4game --list [--json] D88FILE...\n"
     "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
     "bootable 2D disk image of its own.\n"
     "\n"
@@ -108,15 +119,24 @@ inline constexpr Message kMsgHelp = {
     "  2  QDF4GAME.D88 cannot be written\n"
     "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
     "     of Disk B could not be cut\n"
+    "Exit status of --list:\n"
+    "  0  every file was read, whatever it holds\n"
+    "  1  a file cannot be opened or is not a D88 file (the other files are\n"
+    "     still listed), no file was named, or an option is unknown\n"
     "\n"
     "  -h, --help     show this help\n"
     "      --version  show the version\n"
+    "  -l, --list     list what each D88FILE holds instead of a run: its images\n"
+    "                 (name, media, size, write protection, tracks), which one is\n"
+    "                 Disk B and whether each cut would succeed, and what is wrong\n"
+    "                 with the file; reads only, writes nothing\n"
+    "      --json     with --list: the same as one JSON document\n"
     "\n",
     kHelpOnPipes};
 // Where there are manual pages.
 inline constexpr Message kMsgHelpMoreManual = {
-    "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては\n"
-    "その「ブートローダ: IPL.BIN と IPL2.BIN」の節にあります (README にも同じ節があります)。\n",
+    "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては、\n"
+    "その「ブートローダ: IPL.BIN と IPL2.BIN」の節 (README にも同じ節) にあります。\n",
     "More in the manual page, qdf4game(1); its section \"The boot loader: IPL.BIN\n"
     "and IPL2.BIN\" explains the boot loader (README has the same section).\n",
     "More in the manual page, qdf4game(1).\n"};
@@ -124,7 +144,8 @@ inline constexpr Message kMsgHelpMoreManual = {
 // Pipes carry the ending they have always carried.
 inline constexpr Message kMsgHelpMoreBesideExe = {
     "ブートローダについては README.txt の「ブートローダ: IPL.BIN と IPL2.BIN」を、\n"
-    "ほかのことは qdf4game.exe と同じフォルダの README.txt と MANUAL.txt を見てください。\n",
+    "ほかのことは README.txt と MANUAL.txt を見てください。どちらも qdf4game.exe と\n"
+    "同じフォルダにあります。\n",
     "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
     "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n",
     "More in the manual page, qdf4game(1).\n"};
@@ -153,8 +174,9 @@ inline constexpr Message kHintNoProgramWritten = {
     "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n",
     "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
     "were\n"};
-inline constexpr Message kHintOptions = {"ヒント: オプションは --help と --version だけです。\n",
-                                         "hint: the only options are --help and --version\n"};
+inline constexpr Message kHintOptions = {
+    "ヒント: オプションは --help、--version、--list だけです。\n",
+    "hint: the only options are --help, --version and --list\n"};
 
 // A run in which no image was Disk B.
 inline constexpr Message kHintNoDiskB = {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -135,9 +136,9 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "",
        kCannotOpen,
        kEnCannotOpen + "cannot open -v: no such file or directory\n" +
-           "hint: the only options are --help and --version\n",
+           "hint: the only options are --help, --version and --list\n",
        kJaCannotOpen + "-v を開けません: そのようなファイルはありません。\n" +
-           "ヒント: オプションは --help と --version だけです。\n"},
+           "ヒント: オプションは --help、--version、--list だけです。\n"},
       {"the set is a directory",
        [this] { std::filesystem::create_directory(PathOf("SETS")); },
        {"SETS"},
@@ -794,8 +795,8 @@ TEST_F(TerminalHintsTest, HelpOnATerminalPointsToTheDocuments) {
        "and IPL2.BIN\" explains the boot loader (README has the same section).\n"},
       {"LANG=ja_JP.UTF-8", "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n",
        "\n"
-       "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては\n"
-       "その「ブートローダ: IPL.BIN と IPL2.BIN」の節にあります (README にも同じ節があります)。\n"},
+       "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては、\n"
+       "その「ブートローダ: IPL.BIN と IPL2.BIN」の節 (README にも同じ節) にあります。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
@@ -811,6 +812,54 @@ TEST_F(TerminalHintsTest, HelpOnATerminalPointsToTheDocuments) {
     if (c.loaderSizes.find("バイト") != std::string::npos) {
       EXPECT_EQ(run.out.find(". "), std::string::npos) << "Japanese punctuation";
     }
+  }
+}
+
+// On a terminal the help tells of the list mode beside the run, with the
+// list's own exit statuses, in lines that fit a window of 80 columns.
+TEST_F(TerminalHintsTest, HelpOnATerminalTellsOfTheList) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  struct Case {
+    const char* variable;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"LANG=en_US.UTF-8",
+       {"Usage: qdf4game D88FILE\n       qdf4game --list [--json] D88FILE...\n",
+        "Exit status of --list:\n  0  every file was read, whatever it holds\n"
+        "  1  a file cannot be opened or is not a D88 file",
+        "\n  -l, --list     list what each D88FILE holds instead of a run",
+        "reads only, writes nothing\n", "\n      --json     with --list: "}},
+      {"LANG=ja_JP.UTF-8",
+       {"使い方: qdf4game D88FILE\n        qdf4game --list [--json] D88FILE...\n",
+        "--list の終了ステータス:\n  0  すべてのファイルを読めた (中身は問わない)\n"
+        "  1  開けないファイルか D88 ファイルでないファイルがあった",
+        "\n  -l, --list     実行はせず、各 D88FILE の中身を一覧にする。", "何も書き込まない。\n",
+        "\n      --json     --list と合わせて、"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    RunOptions options;
+    options.terminal = Terminal::kStdout;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {c.variable};
+    ToolRun run = Run({"--help"}, options);
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    // A character of three UTF-8 bytes or more is a wide one: two columns.
+    size_t columns = 0, widest = 0;
+    for (unsigned char byte : run.out) {
+      if (byte == '\n') {
+        columns = 0;
+        continue;
+      }
+      if ((byte & 0xC0) == 0x80) continue;
+      columns += byte >= 0xE0 ? 2 : 1;
+      widest = std::max(widest, columns);
+    }
+    EXPECT_LE(widest, 80u) << run.out;
   }
 }
 
