@@ -534,7 +534,8 @@ TEST_F(ListTest, AReadThatFailsEndsTheListThere) {
   ASSERT_EQ(cleanProblems, "problems=bytes-left-over bytes=100;tracks-outside image=3 tracks=1");
 
   int failed = 0;
-  for (int nth = 1; nth <= 30; ++nth) {
+  bool pastTheLastRead = false;
+  for (int nth = 1; nth <= 40 && !pastTheLastRead; ++nth) {
     for (const char* from : {"+", ""}) {
       SCOPED_TRACE("read " + std::to_string(nth) + from + " of the set fails");
       std::vector<std::string> argv = {"strace",
@@ -558,6 +559,7 @@ TEST_F(ListTest, AReadThatFailsEndsTheListThere) {
       const std::string& problems = summary["problems"];
       if (problems.find("read-error") == std::string::npos) {
         // The read was made again and succeeded, or there was none left.
+        pastTheLastRead = pastTheLastRead || *from == '+';
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, clean.out);
         continue;
