@@ -45,9 +45,11 @@ bool CannotBeD88Header(const ImageFacts& image) {
 // The scratch bytes of the cuts' reads: as long as the longest cut.
 uint8_t scratch[kLongestCut];
 
-void GatherImage(int32_t index, ImageFacts& image) {
+// False when the image's header cannot be read again (a read failed, or the
+// file has shrunk since it was indexed): the image then has no facts.
+bool GatherImage(int32_t index, ImageFacts& image) {
   image.offset = theImage.GetImageOffset(index);
-  if (!theImage.SelectImage(index)) return;
+  if (!theImage.SelectImage(index)) return false;
   for (int32_t i = 0; i < kDiskNameFieldSize; ++i) image.name[i] = theImage.GetDiskName()[i];
   image.mediaType = theImage.GetMediaType();
   image.writeProtect = theImage.GetWriteProtect();
@@ -65,12 +67,13 @@ void GatherImage(int32_t index, ImageFacts& image) {
   image.diskB = theImage.ReadSector(kMarkerTrackIndex, kMarkerC, kMarkerH, kMarkerR,
                                     kSourceSizeCode, &marker, 1) == 1 &&
                 marker == kDiskBMarker;
-  if (!image.diskB) return;
+  if (!image.diskB) return true;
   for (int32_t i = 0; i < kCutFileCount; ++i) {
     const ListedCut& cut = kListedCuts[i];
     image.cutSucceeds[i] = theImage.ReadSectors(cut.trackIndex, cut.c, cut.h, cut.r,
                                                 kSourceSizeCode, scratch, cut.length) == cut.length;
   }
+  return true;
 }
 
 }  // namespace
@@ -101,12 +104,19 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
     return;
   }
   facts.opened = true;
-  facts.imageCount = theImage.GetImageCount();
-  for (int32_t index = 0; index < facts.imageCount; ++index) {
-    GatherImage(index, facts.images[index]);
+  // The list stops where a run stops: at a read that fails. No later header
+  // can be read either where one cannot be read again, the offsets only
+  // growing.
+  const int32_t indexed = theImage.GetImageCount();
+  while (facts.imageCount < indexed && theImage.ReadError() == 0 &&
+         GatherImage(facts.imageCount, facts.images[facts.imageCount])) {
+    ++facts.imageCount;
   }
+  const bool listedAll = facts.imageCount == indexed;
   facts.size = theImage.GetFileSize();
-  facts.notD88 = facts.imageCount == 0 || CannotBeD88Header(facts.images[0]);
+  // A first header that could not be read says nothing of what the file is.
+  facts.notD88 =
+      facts.imageCount == 0 ? theImage.ReadError() == 0 : CannotBeD88Header(facts.images[0]);
 
   for (int32_t index = 0; index < facts.imageCount; ++index) {
     const ImageFacts& image = facts.images[index];
@@ -124,7 +134,7 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
   // After an image too small for its header the index stands inside the
   // images, not after them: nothing is said of what follows.
   const int64_t end = theImage.GetIndexedEnd();
-  if (facts.imageCount > 0 && facts.cutShortImage == 0 && facts.tooSmallImage == 0 &&
+  if (listedAll && facts.imageCount > 0 && facts.cutShortImage == 0 && facts.tooSmallImage == 0 &&
       facts.size > end) {
     const bool anotherHeader = facts.size - end >= kImageHeaderSize;
     if (theImage.GetIndexEnd() == D88IndexEnd::kImageLimit && anotherHeader) {

@@ -4,7 +4,9 @@
 // the list said: cuts all four where it said the cuts succeed, fails the
 // cuts it said fail, and finds no Disk B where it said there is none.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -491,6 +493,98 @@ TEST_F(ListTest, TextOnATerminalInEachLanguage) {
     EXPECT_TRUE(SameBytes(run.out, c.out));
     EXPECT_EQ(run.err, "");
   }
+}
+
+// The image objects of a --list --json document of one file, as written,
+// and the part of one that the image's header gives.
+std::vector<std::string> ImageObjects(const std::string& json) {
+  const std::string start = "{\"number\":";
+  const size_t end = json.find("],\"problems\":");
+  std::vector<std::string> objects;
+  for (size_t at = json.find(start); at < end;) {
+    const size_t next = json.find(start, at + 1);
+    objects.push_back(json.substr(at, std::min(next, end) - at));
+    at = next;
+  }
+  return objects;
+}
+
+std::string HeaderFacts(const std::string& image) {
+  return image.substr(0, image.find(",\"diskB\":"));
+}
+
+// A read of the file that fails, from each read on (and that read alone):
+// the list says so, with status 1, and what it lists stands as it is in the
+// file, up to the image where the read failed. No image is made up of a
+// header that could not be read, no problem of the file is made up of the
+// failure, and none of the images after it is listed, as a run stops there.
+TEST_F(ListTest, AReadThatFailsEndsTheListThere) {
+  if (TargetIsWindows()) GTEST_SKIP() << "strace runs Linux processes only";
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
+  std::vector<DiskImage> images = Images(3, 2);
+  images[2].trackEntries[5] = 0x100000;
+  Bytes file = fixture::BuildFile(images);
+  file.insert(file.end(), 100, 0);
+  Put("SET.D88", file);
+  const ToolRun clean = List({"--list", "--json", "SET.D88"});
+  ASSERT_EQ(clean.status, 0);
+  const std::vector<std::string> cleanImages = ImageObjects(clean.out);
+  ASSERT_EQ(cleanImages.size(), 3u) << clean.out;
+  const std::string cleanProblems = Summary(clean.out)["problems"];
+  ASSERT_EQ(cleanProblems, "problems=bytes-left-over bytes=100;tracks-outside image=3 tracks=1");
+
+  int failed = 0;
+  bool pastTheLastRead = false;
+  for (int nth = 1; nth <= 40 && !pastTheLastRead; ++nth) {
+    for (const char* from : {"+", ""}) {
+      SCOPED_TRACE("read " + std::to_string(nth) + from + " of the set fails");
+      std::vector<std::string> argv = {"strace",
+                                       "-f",
+                                       "-qq",
+                                       "-o",
+                                       "/dev/null",
+                                       "-P",
+                                       PathOf("SET.D88"),
+                                       "-e",
+                                       "trace=read",
+                                       "-e",
+                                       "inject=read:error=EIO:when=" + std::to_string(nth) + from};
+      for (const char* arg : {"--list", "--json", "SET.D88"}) argv.push_back(arg);
+      argv.insert(argv.begin() + 11, ToolPath());
+      RunOptions options;
+      options.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+      const ToolRun run = RunProgram("/usr/bin/strace", argv, work, options);
+      ASSERT_TRUE(run.exited);
+      std::map<std::string, std::string> summary = Summary(run.out);
+      const std::string& problems = summary["problems"];
+      if (problems.find("read-error") == std::string::npos) {
+        // The read was made again and succeeded, or there was none left.
+        pastTheLastRead = pastTheLastRead || *from == '+';
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, clean.out);
+        continue;
+      }
+      ++failed;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(summary["d88"].substr(0, std::strlen("d88=True read=False")),
+                "d88=True read=False");
+      const std::vector<std::string> listed = ImageObjects(run.out);
+      ASSERT_LE(listed.size(), cleanImages.size()) << run.out;
+      for (size_t i = 0; i < listed.size(); ++i) {
+        if (i + 1 < listed.size()) {
+          EXPECT_EQ(listed[i], cleanImages[i]);
+        } else {
+          EXPECT_EQ(HeaderFacts(listed[i]), HeaderFacts(cleanImages[i]));
+        }
+      }
+      std::istringstream each(problems.substr(std::strlen("problems=")));
+      for (std::string problem; std::getline(each, problem, ';');) {
+        if (problem.rfind("read-error", 0) == 0) continue;
+        EXPECT_NE(cleanProblems.find(problem), std::string::npos) << problem;
+      }
+    }
+  }
+  EXPECT_GT(failed, 5) << "too few reads of the set failed; the test shows little";
 }
 
 // A crafted file is listed in bounded time, as it is run: 64 images whose
