@@ -2,6 +2,7 @@
 // for. Every file named is listed, also after one that fails.
 #include "list_mode.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +24,7 @@ bool AsksForList(const char* firstArgument) {
   return std::strcmp(firstArgument, "--list") == 0 || std::strcmp(firstArgument, "-l") == 0;
 }
 
-int RunList(int argc, char** argv) {
+int RunList(int argc, char** argv, const char* shownName) {
   bool json = false;
   int first = 2;
   for (; first < argc; ++first) {
@@ -38,11 +39,11 @@ int RunList(int argc, char** argv) {
     }
     // "-" alone is a file of that name; any other dash leads an option.
     if (argument[0] != '-' || argument[1] == '\0') break;
-    PrintMessage(stderr, kMsgListUsage, argv[0] != nullptr ? argv[0] : "");
+    PrintMessage(stderr, kMsgListUsage, shownName);
     return kStatusNoSource;
   }
   if (first >= argc) {
-    PrintMessage(stderr, kMsgListUsage, argv[0] != nullptr ? argv[0] : "");
+    PrintMessage(stderr, kMsgListUsage, shownName);
     return kStatusNoSource;
   }
 
@@ -58,6 +59,12 @@ int RunList(int argc, char** argv) {
     if (!FileWasRead(facts)) status = kStatusNoSource;
   }
   if (json) EndListJson();
-  std::fflush(stdout);
+  // A list cut short by a full disk is no list: a script must not take it
+  // for one with status 0.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    PrintMessage(stderr, kMsgListNotWritten, std::strerror(errno != 0 ? errno : EIO));
+    return kStatusNoSource;
+  }
   return status;
 }

@@ -10,7 +10,9 @@ bool AsksForList(const char* firstArgument);
 // (the JSON form), "--" (every argument after it is a file), then the files.
 // Returns the exit status: 0 when every file was read as a D88 file,
 // whatever it holds; 1 when one could not be opened or read, or is not a
-// D88 file, and for a usage error (an unknown option, no file).
-int RunList(int argc, char** argv);
+// D88 file, and for a usage error (an unknown option, no file), or when the
+// list could not be written whole (a full disk). shownName: the program's
+// name as the usage line shows it.
+int RunList(int argc, char** argv, const char* shownName);
 
 #endif

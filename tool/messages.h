@@ -376,11 +376,11 @@ inline constexpr Message kHintFreeSomeSpace = {
 // of the fragments after it, then a line for each cut of a Disk B and one
 // for each problem of the file. %s: the file, its size; %d: its images.
 inline constexpr Message kMsgListFile = {"%s: %s バイト、イメージ %d 枚\n",
-                                         "%s: %s bytes, %d images\n"};
+                                         "%s: %s bytes, images: %d\n"};
 // The image's number, its name as shown, its media type, disk size and the
 // tracks that a search takes.
 inline constexpr Message kMsgListImage = {"  %d: \"%s\" %s、%s バイト、トラック %d 本",
-                                          "  %d: \"%s\" %s, %s bytes, %d tracks"};
+                                          "  %d: \"%s\" %s, %s bytes, tracks: %d"};
 inline constexpr Message kMsgListWriteProtected = {"、書き込み禁止", ", write-protected"};
 inline constexpr Message kMsgListNotWriteProtected = {"、書き込み可", ", not write-protected"};
 // A write-protect byte that is neither 00 nor 10.
@@ -408,7 +408,7 @@ inline constexpr Message kMsgListCutShort = {
 // The image, then how many of its track entries.
 inline constexpr Message kMsgListTracksOutside = {
     "  問題: イメージ %d のトラックのうち %d 本の位置がイメージの外を指しています。\n",
-    "  problem: image %d: %d track offsets point outside the image\n"};
+    "  problem: image %d: track offsets pointing outside the image: %d\n"};
 inline constexpr Message kMsgListTooSmall = {
     "  問題: イメージ %d "
     "のディスクサイズはヘッダより小さく、次のイメージはその中から読まれます。\n",
@@ -436,6 +436,9 @@ inline constexpr Message kMsgListCannotOpen = {"%s を開けません: %s\n", "c
 // %s: the name the tool was started by.
 inline constexpr Message kMsgListUsage = {"使い方: %s --list [--json] D88FILE...\n",
                                           "Usage: %s --list [--json] D88FILE...\n"};
+// Standard output refused the list (a full disk): %s the system's reason.
+inline constexpr Message kMsgListNotWritten = {"一覧を書き出せません: %s\n",
+                                               "cannot write the list: %s\n"};
 
 // Every text above, for the checks that each has a Shift_JIS form and that
 // both languages take the same conversions.
@@ -537,6 +540,7 @@ inline constexpr const Message* kAllMessages[] = {
     &kMsgListNotAFile,
     &kMsgListCannotOpen,
     &kMsgListUsage,
+    &kMsgListNotWritten,
 };
 
 #endif

@@ -120,7 +120,9 @@ int RunQdf4game(int argc, char** argv) {
     PrintMessage(stdout, kMsgVersion, kQdf4gameVersion);
     return kStatusOk;
   }
-  if (AsksForList(first)) return RunList(argc, argv);
+  if (AsksForList(first)) {
+    return RunList(argc, argv, IsForAPerson(stderr) ? BaseName(invokedAs) : invokedAs);
+  }
   int status = RunOnSet(first);
   // Told last, after what the run made of the first name.
   HintIgnoredArguments(BaseName(invokedAs), argc - 1, argv + 1);

@@ -4,9 +4,11 @@
 // the list said: cuts all four where it said the cuts succeed, fails the
 // cuts it said fail, and finds no Disk B where it said there is none.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -414,6 +416,37 @@ TEST_F(ListTest, Arguments) {
   }
 }
 
+// On a terminal the usage line names the program as the run's does, by its
+// base name, not by the path it was started from.
+TEST_F(ListTest, UsageOnATerminalNamesTheProgramByItsBaseName) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  RunOptions options;
+  options.terminal = RunOptions::Terminal::kStderr;
+  options.locale = "C.UTF-8";
+  ToolRun run = Run({"--list"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Usage: qdf4game --list [--json] D88FILE...\n");
+}
+
+// A list that standard output refuses, as a full disk does, is no list: a
+// script must not take the part that got through for the whole.
+TEST_F(ListTest, AListThatCannotBeWrittenFails) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/dev/full is a Linux device";
+  Put("A.D88", Set(3, 2));
+  for (const std::string form : {"", " --json"}) {
+    SCOPED_TRACE("--list" + form);
+    const std::string command =
+        "cd '" + work + "' && '" + ToolPath() + "' --list" + form + " A.D88 > /dev/full 2> err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::optional<Bytes> err = Get("err.txt");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(std::string(err->begin(), err->end()),
+              fixture::SystemShiftJis("一覧を書き出せません: No space left on device\n"));
+  }
+}
+
 // The text form as a person reads it, on a terminal in each language, and
 // the Shift_JIS bytes a pipe gets.
 TEST_F(ListTest, TextOnATerminalInEachLanguage) {
@@ -432,13 +465,13 @@ TEST_F(ListTest, TextOnATerminalInEachLanguage) {
   Put("SET.D88", file);
 
   const std::string english = "SET.D88: " + fileSize +
-                              " bytes, 2 images\n"
+                              " bytes, images: 2\n"
                               "  1: \"ゲーム\\x01\" 2D, " +
                               imageSize +
-                              " bytes, 6 tracks, not write-protected\n"
+                              " bytes, tracks: 6, not write-protected\n"
                               "  2: \"DISK B\" 2D, " +
                               imageSize +
-                              " bytes, 6 tracks, write-protected, Disk B\n"
+                              " bytes, tracks: 6, write-protected, Disk B\n"
                               "     GAME1     LoadAdr=B000 ExecAdr=D900: can be cut\n"
                               "     GAME1.BIN LoadAdr=B000 ExecAdr=D900: can be cut\n"
                               "     GAME2     LoadAdr=A000 ExecAdr=C700: cannot be cut: a "
