@@ -859,6 +859,7 @@ function listInWorker(files) {
     };
   }
   const list = ++listCount;
+  root.dataset.lists = String(listCount);  // how many lists were asked, for the tests
   return new Promise((resolve) => {
     listings.set(list, resolve);
     lister.postMessage({module: compiledTool, list, files});

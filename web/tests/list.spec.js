@@ -1,0 +1,218 @@
+// What the page says a D88 file holds as soon as it is given, before any run:
+// the tool's own list, in the page's language, against the native tool's
+// --list --json of the same file; the set chooser's order and preselection;
+// and a list that comes late for a file that is gone.
+import { test, expect } from '@playwright/test';
+import { giveFiles, listNative, makeDisk, makeFixtures, makeListFixtures, openPage, pick } from './harness.js';
+
+const fixtures = makeFixtures();
+const listFixtures = makeListFixtures(fixtures);
+
+const noDiskBEn = 'No image is Disk B: a run with it needs the GAME1 and GAME2 of an earlier run.';
+const noDiskBJa = 'Disk B のイメージはありません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。';
+const notD88En = 'This is not a D88 disk image: a run finds no Disk B in it.';
+const notD88Ja = 'D88 のディスクイメージではありません。これをセットにしても Disk B は見つかりません。';
+
+// Each file alone: what the summary says and each problem's sentence, in
+// both languages. The images are checked against the native list.
+const cases = [
+  { file: 'SAMPLE.D88', holds: 'disk-b',
+    en: ['3 images. Disk B is image 2, and every cut from it would succeed.'],
+    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。'] },
+  { file: 'DISKA.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`1 個のイメージが入っています。${noDiskBJa}`] },
+  { file: 'HOLE.D88', holds: 'disk-b-damaged',
+    en: ['3 images. Disk B is image 2, but GAME1 and GAME1.BIN cannot be cut from it: some of the sectors are missing.'],
+    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージですが、セクタが欠けているので GAME1 と GAME1.BIN を切り出せません。'] },
+  { file: 'NOTES.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
+  { file: 'EMPTY.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
+  { file: 'CUT.D88', holds: 'disk-b',
+    en: ['3 images. Disk B is image 2, and every cut from it would succeed.',
+         'The file is cut short, as a download that stopped: image 3 needs 411,688 more bytes than the file holds. ' +
+         'A run reads no image after it.'],
+    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。',
+         'ファイルが途中で切れています (ダウンロードが途中で止まったときのように)。3 番目のイメージには、' +
+         'あと 411,688 バイト足りません。これより後ろのイメージは読み込まれません。'] },
+  { file: 'CUTB.D88', holds: 'no-disk-b',
+    en: [`2 images. ${noDiskBEn}`,
+         'The file is cut short, as a download that stopped: image 2 needs 411,688 more bytes than the file holds. ' +
+         'A run reads no image after it.'],
+    ja: [`2 個のイメージが入っています。${noDiskBJa}`,
+         'ファイルが途中で切れています (ダウンロードが途中で止まったときのように)。2 番目のイメージには、' +
+         'あと 411,688 バイト足りません。これより後ろのイメージは読み込まれません。'] },
+  { file: 'LEFTOVER.D88', holds: 'disk-b',
+    en: ['3 images. Disk B is image 2, and every cut from it would succeed.',
+         'After the last image come 100 bytes that make no image; a run leaves them aside.'],
+    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。',
+         '最後のイメージの後ろに、イメージにならない 100 バイトが残っています。この部分は読み込まれません。'] },
+  { file: 'SJIS.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`1 個のイメージが入っています。${noDiskBJa}`],
+    names: ['ゲーム DISK\\x80'] },
+  { file: 'MANY.D88', holds: 'no-disk-b',
+    en: [`64 images. ${noDiskBEn}`, 'The file holds more than 64 images; a run reads only the first 64.'],
+    ja: [`64 個のイメージが入っています。${noDiskBJa}`, 'イメージが 64 個より多く入っています。読み込まれるのは最初の 64 個だけです。'] },
+];
+
+const words = {
+  en: { noName: '(no name)', succeed: 'every cut succeeds', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
+  ja: { noName: '(名前なし)', succeed: 'すべて切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
+};
+
+// Waits until the tool has answered for each of the count D88 files given.
+async function listed(page, count) {
+  await expect(page.locator('#gathered .holds:not([data-holds="listing"])')).toHaveCount(count);
+}
+
+// The list as the page shows it, once the tool has answered.
+async function readHolds(page, name) {
+  const entry = page.locator('#gathered .entry').filter({ has: page.locator('.name', { hasText: name }) });
+  await expect(entry.locator('.holds')).toHaveAttribute('data-holds', /^(?!listing$)/);
+  return entry.locator('.holds').evaluate((holds) => ({
+    holds: holds.dataset.holds,
+    sentences: Array.from(holds.querySelectorAll('p'), (p) => p.textContent),
+    problems: Array.from(holds.querySelectorAll('.problem'), (p) => p.dataset.problem),
+    images: Array.from(holds.querySelectorAll('.images li'), (li) => ({
+      number: Number(li.dataset.number), value: li.value,
+      name: li.querySelector('.image-name').textContent,
+      nameLang: li.querySelector('.image-name').lang,
+      media: li.querySelector('.media').textContent,
+      diskB: li.dataset.diskB !== undefined,
+      cuts: li.querySelector('.cuts')?.textContent ?? null,
+    })),
+  }));
+}
+
+for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
+  test.describe(`in ${locale}`, () => {
+    test.use({ locale });
+    for (const c of cases) {
+      test(`${c.file} alone: what it holds is said before the run, as the native list has it`, async ({ page }) => {
+        await openPage(page);
+        const files = pick(listFixtures, c.file);
+        await giveFiles(page, files);
+        const shown = await readHolds(page, c.file);
+        const [native] = listNative(files);
+        expect(shown.holds).toBe(c.holds);
+        expect(shown.sentences).toEqual(c[language]);
+        expect(shown.problems).toEqual(native.problems.map((problem) => problem.kind).filter((kind) => kind !== 'not-d88'));
+        expect(shown.images.map((image) => image.number)).toEqual(native.images.map((image) => image.number));
+        for (const [index, image] of native.images.entries()) {
+          const row = shown.images[index];
+          expect(row.value, `image ${image.number}`).toBe(image.number);
+          expect(row.name, `image ${image.number}`).toBe(image.name === '' ? words[language].noName : image.name);
+          expect(row.nameLang).toBe(/[^\x00-\x7f]/.test(image.name) ? 'ja' : '');
+          expect(row.media).toBe(image.media);
+          expect(row.diskB).toBe(image.diskB);
+          const failing = (image.cuts ?? []).filter((cut) => !cut.succeeds).map((cut) => cut.file);
+          expect(row.cuts).toBe(!image.diskB ? null : failing.length ? words[language].fail(failing) : words[language].succeed);
+        }
+        if (c.names) expect(shown.images.map((image) => image.name)).toEqual(c.names);
+        // All of it before the run, which nobody started.
+        await expect(page.locator('html')).not.toHaveAttribute('data-runs', /.*/);
+        await expect(page.locator('#result')).toBeHidden();
+      });
+    }
+  });
+}
+
+// Each case: the D88 files in the order given, the order the chooser offers
+// them in, and the one it takes (null: the person chooses).
+const chooserCases = [
+  { given: ['DISKA.D88', 'SAMPLE.D88'], offered: ['SAMPLE.D88', 'DISKA.D88'], taken: 'SAMPLE.D88' },
+  { given: ['NOTES.D88', 'DISKA.D88', 'HOLE.D88', 'CUT.D88'], offered: ['CUT.D88', 'HOLE.D88', 'DISKA.D88', 'NOTES.D88'],
+    taken: 'CUT.D88' },
+  { given: ['LEFTOVER.D88', 'SAMPLE.D88'], offered: ['LEFTOVER.D88', 'SAMPLE.D88'], taken: null },
+  { given: ['EMPTY.D88', 'HOLE.D88', 'DISKA.D88'], offered: ['HOLE.D88', 'DISKA.D88', 'EMPTY.D88'], taken: null },
+];
+
+for (const c of chooserCases) {
+  test(`the chooser offers ${c.given.join(', ')} as ${c.offered.join(', ')} and takes ${c.taken ?? 'none'}`,
+       async ({ page }) => {
+    await openPage(page);
+    await giveFiles(page, { ...pick(listFixtures, ...c.given), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await listed(page, c.given.length);
+    const radios = page.locator('#gathered input[type="radio"]');
+    await expect(radios).toHaveCount(c.given.length);
+    expect(await radios.evaluateAll((nodes) => nodes.map((node) => node.value))).toEqual(c.offered);
+    expect(await radios.evaluateAll((nodes) => nodes.filter((node) => node.checked).map((node) => node.value)))
+        .toEqual(c.taken ? [c.taken] : []);
+    // Each choice is described by its summary.
+    for (const name of c.offered) {
+      const summary = await page.locator('#gathered .entry').filter({ has: page.getByLabel(name, { exact: true }) })
+                                .locator('.summary').textContent();
+      await expect(page.getByLabel(name, { exact: true })).toHaveAccessibleDescription(summary);
+    }
+    if (c.taken) {
+      await expect(page.locator('#needed')).toHaveText(
+          `${c.taken} is taken as the set, as the one that holds Disk B. Everything is here.`);
+      await expect(page.locator('#make')).toBeEnabled();
+      const shown = await makeDisk(page);
+      expect(shown.heading).toBe('Your disk is ready.');
+      await expect(page.locator('#command')).toContainText(`qdf4game ${c.taken}`);
+    } else {
+      await expect(page.locator('#needed')).toHaveText('Choose which D88 file is the set.');
+      await expect(page.locator('#make')).toBeDisabled();
+    }
+  });
+}
+
+test('the set a person chose stays chosen when another D88 file comes', async ({ page }) => {
+  await openPage(page);
+  await giveFiles(page, pick(listFixtures, 'DISKA.D88', 'SAMPLE.D88'));
+  await listed(page, 2);
+  await expect(page.getByLabel('SAMPLE.D88', { exact: true })).toBeChecked();
+  await page.getByLabel('DISKA.D88', { exact: true }).check();
+  await giveFiles(page, pick(listFixtures, 'NOTES.D88'));
+  await listed(page, 3);
+  await expect(page.getByLabel('DISKA.D88', { exact: true })).toBeChecked();
+  await expect(page.locator('#needed')).not.toContainText('is taken as the set');
+});
+
+test('the list is asked once for each file given, not again when the page is drawn again', async ({ page }) => {
+  await openPage(page);
+  await expect(page.locator('html')).not.toHaveAttribute('data-lists', /.*/);
+  await giveFiles(page, pick(listFixtures, 'SAMPLE.D88'));
+  await expect(page.locator('#gathered .holds')).toHaveAttribute('data-holds', 'disk-b');
+  await page.getByRole('button', { name: '日本語' }).click();
+  await giveFiles(page, pick(fixtures, 'IPL.BIN'));
+  await makeDisk(page);
+  await expect(page.locator('#gathered .holds')).toHaveAttribute('data-holds', 'disk-b');
+  await expect(page.locator('html')).toHaveAttribute('data-lists', '1');
+  await giveFiles(page, pick(listFixtures, 'DISKA.D88', 'NOTES.D88'));
+  await listed(page, 3);
+  await expect(page.locator('html')).toHaveAttribute('data-lists', '2');
+});
+
+// The list worker holds its lists until told to go on, so that a file can be
+// replaced while its list runs.
+test('a file replaced while its list runs shows the new file\'s list, never the old one\'s', async ({ page }) => {
+  await openPage(page);
+  const listerMade = page.waitForEvent('worker');
+  await giveFiles(page, pick(listFixtures, 'NOTES.D88'));
+  const lister = await listerMade;
+  await expect(page.locator('#gathered .holds')).toHaveAttribute('data-holds', 'not-d88');
+  await lister.evaluate(() => {
+    const answer = self.onmessage;
+    self.held = [];
+    self.onmessage = (event) => { if (event.data.list === undefined) answer(event); else self.held.push(event); };
+    self.goOn = () => { for (const event of self.held.splice(0)) answer(event); };
+  });
+  await page.locator('#gathered').evaluate((list) => {
+    window.holdsSeen = [];
+    new MutationObserver(() => {
+      for (const holds of list.querySelectorAll('.holds')) window.holdsSeen.push(holds.dataset.holds);
+    }).observe(list, { childList: true, subtree: true });
+  });
+  await giveFiles(page, { 'SET.D88': listFixtures['SAMPLE.D88'] });
+  const entry = page.locator('#gathered .entry').filter({ has: page.getByLabel('SET.D88', { exact: true }) });
+  await expect(entry.locator('.holds')).toHaveAttribute('data-holds', 'listing');
+  await giveFiles(page, { 'SET.D88': listFixtures['DISKA.D88'] });
+  // The page stays usable while the lists run: files come and go, and the set is chosen.
+  await giveFiles(page, pick(fixtures, 'IPL.BIN', 'IPL2.BIN'));
+  await page.getByRole('button', { name: 'Remove IPL.BIN' }).click();
+  await page.getByLabel('SET.D88', { exact: true }).check();
+  await expect(page.locator('#make')).toBeEnabled();
+  await expect.poll(() => lister.evaluate(() => self.held.length)).toBe(2);
+  await lister.evaluate(() => self.goOn());
+  await expect(entry.locator('.holds')).toHaveAttribute('data-holds', 'no-disk-b');
+  await expect(entry.locator('.images li')).toHaveCount(1);
+  expect(await page.evaluate(() => window.holdsSeen)).not.toContain('disk-b');
+});
