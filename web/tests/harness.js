@@ -156,6 +156,33 @@ export async function chooseFiles(chooser, files) {
   await chooser.setFiles(asInputFiles(files));
 }
 
+// Waits until the tool has told what each of the count D88 files given holds.
+export async function waitForLists(page, count) {
+  await expect(page.locator('#gathered .holds:not([data-holds="listing"])')).toHaveCount(count);
+}
+
+// Has the worker that lists D88 files keep every list it is asked for until
+// lister.evaluate(() => self.goOn()): the page while a list runs.
+export async function holdLists(lister) {
+  await lister.evaluate(() => {
+    const answer = self.onmessage;
+    self.held = [];
+    self.onmessage = (event) => { if (event.data.list === undefined) answer(event); else self.held.push(event); };
+    self.goOn = () => { for (const event of self.held.splice(0)) answer(event); };
+  });
+}
+
+// Gives a file that is no D88 file, which makes the worker that lists, and
+// holds that worker's lists from then on; returns the worker.
+export async function giveAndHoldLists(page) {
+  const listerMade = page.waitForEvent('worker');
+  await giveFiles(page, { 'NOTES.D88': Buffer.from('This is a text file, not a disk image.\n') });
+  const lister = await listerMade;
+  await waitForLists(page, 1);
+  await holdLists(lister);
+  return lister;
+}
+
 // Presses the page's button and waits for the run to end.
 export async function pressMake(page) {
   const runs = Number(await page.locator('html').getAttribute('data-runs') ?? 0);

@@ -3,7 +3,8 @@
 // --list --json of the same file; the set chooser's order and preselection;
 // and a list that comes late for a file that is gone.
 import { test, expect } from '@playwright/test';
-import { giveFiles, listNative, makeDisk, makeFixtures, makeListFixtures, openPage, pick } from './harness.js';
+import { giveAndHoldLists, giveFiles, listNative, makeDisk, makeFixtures, makeListFixtures, openPage, pick,
+         waitForLists } from './harness.js';
 
 const fixtures = makeFixtures();
 const listFixtures = makeListFixtures(fixtures);
@@ -55,11 +56,6 @@ const words = {
   en: { noName: '(no name)', succeed: 'every cut succeeds', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
   ja: { noName: '(名前なし)', succeed: 'すべて切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
 };
-
-// Waits until the tool has answered for each of the count D88 files given.
-async function listed(page, count) {
-  await expect(page.locator('#gathered .holds:not([data-holds="listing"])')).toHaveCount(count);
-}
 
 // The list as the page shows it, once the tool has answered.
 async function readHolds(page, name) {
@@ -128,7 +124,7 @@ for (const c of chooserCases) {
        async ({ page }) => {
     await openPage(page);
     await giveFiles(page, { ...pick(listFixtures, ...c.given), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
-    await listed(page, c.given.length);
+    await waitForLists(page, c.given.length);
     const radios = page.locator('#gathered input[type="radio"]');
     await expect(radios).toHaveCount(c.given.length);
     expect(await radios.evaluateAll((nodes) => nodes.map((node) => node.value))).toEqual(c.offered);
@@ -157,11 +153,11 @@ for (const c of chooserCases) {
 test('the set a person chose stays chosen when another D88 file comes', async ({ page }) => {
   await openPage(page);
   await giveFiles(page, pick(listFixtures, 'DISKA.D88', 'SAMPLE.D88'));
-  await listed(page, 2);
+  await waitForLists(page, 2);
   await expect(page.getByLabel('SAMPLE.D88', { exact: true })).toBeChecked();
   await page.getByLabel('DISKA.D88', { exact: true }).check();
   await giveFiles(page, pick(listFixtures, 'NOTES.D88'));
-  await listed(page, 3);
+  await waitForLists(page, 3);
   await expect(page.getByLabel('DISKA.D88', { exact: true })).toBeChecked();
   await expect(page.locator('#needed')).not.toContainText('is taken as the set');
 });
@@ -177,24 +173,15 @@ test('the list is asked once for each file given, not again when the page is dra
   await expect(page.locator('#gathered .holds')).toHaveAttribute('data-holds', 'disk-b');
   await expect(page.locator('html')).toHaveAttribute('data-lists', '1');
   await giveFiles(page, pick(listFixtures, 'DISKA.D88', 'NOTES.D88'));
-  await listed(page, 3);
+  await waitForLists(page, 3);
   await expect(page.locator('html')).toHaveAttribute('data-lists', '2');
 });
 
-// The list worker holds its lists until told to go on, so that a file can be
-// replaced while its list runs.
+// The list worker holds its lists until told to go on (after a first file,
+// which makes it), so that a file can be replaced while its list runs.
 test('a file replaced while its list runs shows the new file\'s list, never the old one\'s', async ({ page }) => {
   await openPage(page);
-  const listerMade = page.waitForEvent('worker');
-  await giveFiles(page, pick(listFixtures, 'NOTES.D88'));
-  const lister = await listerMade;
-  await expect(page.locator('#gathered .holds')).toHaveAttribute('data-holds', 'not-d88');
-  await lister.evaluate(() => {
-    const answer = self.onmessage;
-    self.held = [];
-    self.onmessage = (event) => { if (event.data.list === undefined) answer(event); else self.held.push(event); };
-    self.goOn = () => { for (const event of self.held.splice(0)) answer(event); };
-  });
+  const lister = await giveAndHoldLists(page);
   await page.locator('#gathered').evaluate((list) => {
     window.holdsSeen = [];
     new MutationObserver(() => {
