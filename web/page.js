@@ -28,6 +28,8 @@ const kRoles = [
   {role: 'other'},
 ];
 const kLanguageKey = 'qdf4game.language';
+// A file with more images than this shows them folded.
+const kImagesShownOpen = 8;
 // ---- The page's words, in English and Japanese ---------------------------
 
 // Every text the page shows, by key, in each language: a string, a list of
@@ -72,17 +74,18 @@ const kTexts = {
     'holds-failed': (why) => `What it holds could not be looked at: ${why}`,
     'holds-not-d88': 'This is not a D88 disk image: a run finds no Disk B in it.',
     'holds-count': (count) => `${count.toLocaleString('en')} ${count === 1 ? 'image' : 'images'}. `,
-    'holds-disk-b': (numbers, count) => `Disk B is ${count > 1 ? 'images' : 'image'} ${numbers}, and every cut ` +
-        'from it would succeed.',
+    'holds-disk-b': (numbers, count) => `Disk B is ${count > 1 ? 'images' : 'image'} ${numbers}: the bonus game ` +
+        'can be cut from it.',
     'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B is ${count > 1 ? 'images' : 'image'} ${numbers}, ` +
         `but ${cuts} cannot be cut from it: some of the sectors are missing.`,
     'holds-no-disk-b': 'No image is Disk B: a run with it needs the GAME1 and GAME2 of an earlier run.',
     'images-in': (name) => `The images in ${name}`,
     'image-no-name': '(no name)',
     'image-media-unknown': (type) => `unknown media (type ${type})`,
-    'image-cuts-succeed': 'every cut succeeds',
+    'image-cuts-succeed': 'the bonus game can be cut',
+    'images-many': (count) => `The ${count.toLocaleString('en')} images`,
     'image-cuts-fail': (cuts) => `cannot cut ${cuts}`,
-    'problem-cut-short': (image, bytes) => `The file is cut short, as a download that stopped: image ${image} needs ` +
+    'problem-cut-short': (image, bytes) => `The file is cut short, perhaps by a download that stopped: image ${image} needs ` +
         `${bytes.toLocaleString('en')} more ${bytes === 1 ? 'byte' : 'bytes'} than the file holds. ` +
         'A run reads no image after it.',
     'problem-bytes-left-over': (bytes) => `After the last image come ${bytes.toLocaleString('en')} ` +
@@ -239,26 +242,27 @@ const kTexts = {
     'holds-listing': '中身を調べています…',
     'holds-failed': (why) => `中身を調べられませんでした: ${why}`,
     'holds-not-d88': 'D88 のディスクイメージではありません。これをセットにしても Disk B は見つかりません。',
-    'holds-count': (count) => `${count.toLocaleString('ja')} 個のイメージが入っています。`,
-    'holds-disk-b': (numbers) => `Disk B は ${numbers} 番目のイメージで、切り出しはすべてうまくいきます。`,
-    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B は ${numbers} 番目のイメージですが、` +
+    'holds-count': (count) => `ディスクイメージが ${count.toLocaleString('ja')} 枚入っています。`,
+    'holds-disk-b': (numbers) => `Disk B は ${numbers} 枚目で、おまけゲームを切り出せます。`,
+    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B は ${numbers} 枚目ですが、` +
         `セクタが欠けているので ${cuts} を切り出せません。`,
-    'holds-no-disk-b': 'Disk B のイメージはありません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。',
-    'images-in': (name) => `${name} のイメージ`,
+    'holds-no-disk-b': 'Disk B は入っていません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。',
+    'images-in': (name) => `${name} のディスクイメージ`,
     'image-no-name': '(名前なし)',
     'image-media-unknown': (type) => `不明なメディア (種類 ${type})`,
-    'image-cuts-succeed': 'すべて切り出せます',
+    'image-cuts-succeed': 'おまけゲームを切り出せます',
+    'images-many': (count) => `${count.toLocaleString('ja')} 枚のディスクイメージ`,
     'image-cuts-fail': (cuts) => `${cuts} を切り出せません`,
-    'problem-cut-short': (image, bytes) => `ファイルが途中で切れています (ダウンロードが途中で止まったときのように)。` +
-        `${image} 番目のイメージには、あと ${bytes.toLocaleString('ja')} バイト足りません。` +
-        'これより後ろのイメージは読み込まれません。',
-    'problem-bytes-left-over': (bytes) => `最後のイメージの後ろに、イメージにならない ${bytes.toLocaleString('ja')} バイトが` +
-        '残っています。この部分は読み込まれません。',
-    'problem-tracks-outside': (image, tracks) => `${image} 番目のイメージには、イメージの外を指すトラックが ` +
+    'problem-cut-short': (image, bytes) => 'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。' +
+        `${image} 枚目には、あと ${bytes.toLocaleString('ja')} バイト足りません。` +
+        'これより後ろのディスクイメージは読み込まれません。',
+    'problem-bytes-left-over': (bytes) => `最後のディスクイメージの後ろに、どのイメージにもならない ${bytes.toLocaleString('ja')} バイトが` +
+        '残っています。この部分は使われません。',
+    'problem-tracks-outside': (image, tracks) => `${image} 枚目には、イメージの外を指すトラックが ` +
         `${tracks.toLocaleString('ja')} 個あります。これらのトラックは読み込めません。`,
-    'problem-disk-size-too-small': (image) => `${image} 番目のイメージのディスクサイズがヘッダより小さいので、` +
-        '次のイメージはこのイメージの中から読み込まれます。',
-    'problem-more-than-64-images': 'イメージが 64 個より多く入っています。読み込まれるのは最初の 64 個だけです。',
+    'problem-disk-size-too-small': (image) => `${image} 枚目のディスクサイズがヘッダより小さいので、` +
+        '次のディスクイメージはその中から読み込まれます。',
+    'problem-more-than-64-images': 'ディスクイメージが 64 枚より多く入っています。読み込まれるのは最初の 64 枚だけです。',
     'problem-read-error': (error) => `ファイルを最後まで読み込めませんでした: ${error}。`,
     'problem-other': (kind) => `D88 ファイルとしてほかにも問題があります (${kind})。`,
     'chosen-for-you': (name) => `Disk B が入っている ${name} をセットにしました。`,
@@ -730,7 +734,14 @@ function holdsView(file) {
     const images = makeElement('ol', 'images');
     images.setAttribute('aria-label', text('images-in', file.given));
     for (const image of holds.images) images.append(imageLine(image));
-    view.append(images);
+    if (holds.images.length <= kImagesShownOpen) {
+      view.append(images);
+    } else {
+      // A long list of images, folded, so that the other files stay in sight.
+      const folded = makeElement('details', 'many-images');
+      folded.append(makeElement('summary', '', text('images-many', holds.images.length)), images);
+      view.append(folded);
+    }
   }
   return view;
 }

@@ -186,6 +186,10 @@ export async function giveAndHoldLists(page) {
 // Presses the page's button and waits for the run to end.
 export async function pressMake(page) {
   const runs = Number(await page.locator('html').getAttribute('data-runs') ?? 0);
+  // The lists of the D88 files given first: one that comes as the button is
+  // pressed moves it (the images are listed above it).
+  await expect(page.locator('#make')).toBeEnabled();
+  await expect(page.locator('#gathered .holds[data-holds="listing"]')).toHaveCount(0);
   await page.locator('#make').click();
   await expect(page.locator('html')).toHaveAttribute('data-runs', String(runs + 1));
 }

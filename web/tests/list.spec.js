@@ -10,7 +10,7 @@ const fixtures = makeFixtures();
 const listFixtures = makeListFixtures(fixtures);
 
 const noDiskBEn = 'No image is Disk B: a run with it needs the GAME1 and GAME2 of an earlier run.';
-const noDiskBJa = 'Disk B のイメージはありません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。';
+const noDiskBJa = 'Disk B は入っていません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。';
 const notD88En = 'This is not a D88 disk image: a run finds no Disk B in it.';
 const notD88Ja = 'D88 のディスクイメージではありません。これをセットにしても Disk B は見つかりません。';
 
@@ -18,43 +18,43 @@ const notD88Ja = 'D88 のディスクイメージではありません。これ�
 // both languages. The images are checked against the native list.
 const cases = [
   { file: 'SAMPLE.D88', holds: 'disk-b',
-    en: ['3 images. Disk B is image 2, and every cut from it would succeed.'],
-    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。'] },
-  { file: 'DISKA.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`1 個のイメージが入っています。${noDiskBJa}`] },
+    en: ['3 images. Disk B is image 2: the bonus game can be cut from it.'],
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。'] },
+  { file: 'DISKA.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`ディスクイメージが 1 枚入っています。${noDiskBJa}`] },
   { file: 'HOLE.D88', holds: 'disk-b-damaged',
     en: ['3 images. Disk B is image 2, but GAME1 and GAME1.BIN cannot be cut from it: some of the sectors are missing.'],
-    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージですが、セクタが欠けているので GAME1 と GAME1.BIN を切り出せません。'] },
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目ですが、セクタが欠けているので GAME1 と GAME1.BIN を切り出せません。'] },
   { file: 'NOTES.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
   { file: 'EMPTY.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
   { file: 'CUT.D88', holds: 'disk-b',
-    en: ['3 images. Disk B is image 2, and every cut from it would succeed.',
-         'The file is cut short, as a download that stopped: image 3 needs 411,688 more bytes than the file holds. ' +
+    en: ['3 images. Disk B is image 2: the bonus game can be cut from it.',
+         'The file is cut short, perhaps by a download that stopped: image 3 needs 411,688 more bytes than the file holds. ' +
          'A run reads no image after it.'],
-    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。',
-         'ファイルが途中で切れています (ダウンロードが途中で止まったときのように)。3 番目のイメージには、' +
-         'あと 411,688 バイト足りません。これより後ろのイメージは読み込まれません。'] },
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。',
+         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。3 枚目には、' +
+         'あと 411,688 バイト足りません。これより後ろのディスクイメージは読み込まれません。'] },
   { file: 'CUTB.D88', holds: 'no-disk-b',
     en: [`2 images. ${noDiskBEn}`,
-         'The file is cut short, as a download that stopped: image 2 needs 411,688 more bytes than the file holds. ' +
+         'The file is cut short, perhaps by a download that stopped: image 2 needs 411,688 more bytes than the file holds. ' +
          'A run reads no image after it.'],
-    ja: [`2 個のイメージが入っています。${noDiskBJa}`,
-         'ファイルが途中で切れています (ダウンロードが途中で止まったときのように)。2 番目のイメージには、' +
-         'あと 411,688 バイト足りません。これより後ろのイメージは読み込まれません。'] },
+    ja: [`ディスクイメージが 2 枚入っています。${noDiskBJa}`,
+         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。2 枚目には、' +
+         'あと 411,688 バイト足りません。これより後ろのディスクイメージは読み込まれません。'] },
   { file: 'LEFTOVER.D88', holds: 'disk-b',
-    en: ['3 images. Disk B is image 2, and every cut from it would succeed.',
+    en: ['3 images. Disk B is image 2: the bonus game can be cut from it.',
          'After the last image come 100 bytes that make no image; a run leaves them aside.'],
-    ja: ['3 個のイメージが入っています。Disk B は 2 番目のイメージで、切り出しはすべてうまくいきます。',
-         '最後のイメージの後ろに、イメージにならない 100 バイトが残っています。この部分は読み込まれません。'] },
-  { file: 'SJIS.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`1 個のイメージが入っています。${noDiskBJa}`],
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。',
+         '最後のディスクイメージの後ろに、どのイメージにもならない 100 バイトが残っています。この部分は使われません。'] },
+  { file: 'SJIS.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`ディスクイメージが 1 枚入っています。${noDiskBJa}`],
     names: ['ゲーム DISK\\x80'] },
   { file: 'MANY.D88', holds: 'no-disk-b',
     en: [`64 images. ${noDiskBEn}`, 'The file holds more than 64 images; a run reads only the first 64.'],
-    ja: [`64 個のイメージが入っています。${noDiskBJa}`, 'イメージが 64 個より多く入っています。読み込まれるのは最初の 64 個だけです。'] },
+    ja: [`ディスクイメージが 64 枚入っています。${noDiskBJa}`, 'ディスクイメージが 64 枚より多く入っています。読み込まれるのは最初の 64 枚だけです。'] },
 ];
 
 const words = {
-  en: { noName: '(no name)', succeed: 'every cut succeeds', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
-  ja: { noName: '(名前なし)', succeed: 'すべて切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
+  en: { noName: '(no name)', succeed: 'the bonus game can be cut', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
+  ja: { noName: '(名前なし)', succeed: 'おまけゲームを切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
 };
 
 // The list as the page shows it, once the tool has answered.
@@ -65,6 +65,7 @@ async function readHolds(page, name) {
     holds: holds.dataset.holds,
     sentences: Array.from(holds.querySelectorAll('p'), (p) => p.textContent),
     problems: Array.from(holds.querySelectorAll('.problem'), (p) => p.dataset.problem),
+    folded: holds.querySelector('details .images') !== null,
     images: Array.from(holds.querySelectorAll('.images li'), (li) => ({
       number: Number(li.dataset.number), value: li.value,
       name: li.querySelector('.image-name').textContent,
@@ -101,6 +102,8 @@ for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
           expect(row.cuts).toBe(!image.diskB ? null : failing.length ? words[language].fail(failing) : words[language].succeed);
         }
         if (c.names) expect(shown.images.map((image) => image.name)).toEqual(c.names);
+        // A long list of images comes folded, a short one open.
+        expect(shown.folded).toBe(c.file === 'MANY.D88');
         // All of it before the run, which nobody started.
         await expect(page.locator('html')).not.toHaveAttribute('data-runs', /.*/);
         await expect(page.locator('#result')).toBeHidden();
