@@ -206,3 +206,16 @@ test('a file replaced while its list runs shows the new file\'s list, never the 
   await expect(entry.locator('.images li')).toHaveCount(1);
   expect(await page.evaluate(() => window.holdsSeen)).not.toContain('disk-b');
 });
+
+test('a list that comes while a choice of the set has focus leaves the focus there', async ({ page }) => {
+  await openPage(page);
+  const lister = await giveAndHoldLists(page);
+  await giveFiles(page, pick(listFixtures, 'SAMPLE.D88'));
+  await expect(page.locator('#gathered .holds[data-holds="listing"]')).toHaveCount(1);
+  await page.getByLabel('NOTES.D88', { exact: true }).focus();
+  await lister.evaluate(() => self.goOn());
+  await waitForLists(page, 2);
+  // Offered first now, and taken, while the focus stays on the file it was on.
+  await expect(page.getByLabel('SAMPLE.D88', { exact: true })).toBeChecked();
+  await expect(page.getByLabel('NOTES.D88', { exact: true })).toBeFocused();
+});
