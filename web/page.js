@@ -3,7 +3,8 @@
 // shows what the tool printed and wrote, led by one plain sentence in the
 // reader's language. What a set is, what to read and what to write is decided
 // by the tool alone, and so is what size a loader file must have (the page
-// asks the tool in its worker): this script moves files, reads the exit
+// asks the tool in its worker), and so is what a D88 file holds (the page
+// shows the tool's own --list --json of it): this script moves files, reads the exit
 // status and the files the tool wrote or looked for in vain, and shows the
 // tool's messages.
 'use strict';
