@@ -3,7 +3,8 @@
 // shows what the tool printed and wrote, led by one plain sentence in the
 // reader's language. What a set is, what to read and what to write is decided
 // by the tool alone, and so is what size a loader file must have (the page
-// asks the tool in its worker): this script moves files, reads the exit
+// asks the tool in its worker), and so is what a D88 file holds (the page
+// shows the tool's own --list --json of it): this script moves files, reads the exit
 // status and the files the tool wrote or looked for in vain, and shows the
 // tool's messages.
 'use strict';
@@ -28,6 +29,8 @@ const kRoles = [
   {role: 'other'},
 ];
 const kLanguageKey = 'qdf4game.language';
+// A file with more images than this shows them folded.
+const kImagesShownOpen = 8;
 // ---- The page's words, in English and Japanese ---------------------------
 
 // Every text the page shows, by key, in each language: a string, a list of
@@ -67,6 +70,35 @@ const kTexts = {
         'and the disk may not boot.',
     'fit-longer': (name, size) => `Longer than ${size.toLocaleString('en')} bytes: the bytes after the ` +
         `first ${size.toLocaleString('en')} do not reach the disk.`,
+    // What a D88 file holds, as the tool lists it, before any run.
+    'holds-listing': 'Looking at what it holds…',
+    'holds-failed': (why) => `What it holds could not be looked at: ${why}`,
+    'holds-not-d88': 'This is not a D88 disk image: a run finds no Disk B in it.',
+    'holds-count': (count) => `${count.toLocaleString('en')} ${count === 1 ? 'image' : 'images'}. `,
+    'holds-disk-b': (numbers, count) => `Disk B is ${count > 1 ? 'images' : 'image'} ${numbers}: the bonus game ` +
+        'can be cut from it.',
+    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B is ${count > 1 ? 'images' : 'image'} ${numbers}, ` +
+        `but ${cuts} cannot be cut from it: some of the sectors are missing.`,
+    'holds-no-disk-b': 'No image is Disk B: a run with it needs the GAME1 and GAME2 of an earlier run.',
+    'images-in': (name) => `The images in ${name}`,
+    'image-no-name': '(no name)',
+    'image-media-unknown': (type) => `unknown media (type ${type})`,
+    'image-cuts-succeed': 'the bonus game can be cut',
+    'images-many': (count) => `The ${count.toLocaleString('en')} images`,
+    'image-cuts-fail': (cuts) => `cannot cut ${cuts}`,
+    'problem-cut-short': (image, bytes) => `The file is cut short, perhaps by a download that stopped: image ${image} needs ` +
+        `${bytes.toLocaleString('en')} more ${bytes === 1 ? 'byte' : 'bytes'} than the file holds. ` +
+        'A run reads no image after it.',
+    'problem-bytes-left-over': (bytes) => `After the last image come ${bytes.toLocaleString('en')} ` +
+        `${bytes === 1 ? 'byte' : 'bytes'} that make no image; a run leaves them aside.`,
+    'problem-tracks-outside': (image, tracks) => `Image ${image} has ${tracks.toLocaleString('en')} ` +
+        `${tracks === 1 ? 'track' : 'tracks'} placed outside the image; a run cannot read ${tracks === 1 ? 'it' : 'them'}.`,
+    'problem-disk-size-too-small': (image) => `Image ${image} says it is smaller than its own header, ` +
+        'so a run reads the next image from inside it.',
+    'problem-more-than-64-images': 'The file holds more than 64 images; a run reads only the first 64.',
+    'problem-read-error': (error) => `The file could not be read to its end: ${error}.`,
+    'problem-other': (kind) => `Something else is wrong with it as a D88 file (${kind}).`,
+    'chosen-for-you': (name) => `${name} is taken as the set, as the one that holds Disk B. `,
     'the-set': 'the D88 set',
     'choose-set': 'Choose which D88 file is the set.',
     'still-needed-list': (names) => `Still needed: ${names}.`,
@@ -208,6 +240,33 @@ const kTexts = {
         'ツールがそこに残したデータ (Disk B があれば GAME2 の一部) が入り、ディスクが起動しないおそれがあります。',
     'fit-longer': (name, size) => `${size.toLocaleString('ja')} バイトより長いファイルです。` +
         `先頭の ${size.toLocaleString('ja')} バイトより後ろはディスクに書き込まれません。`,
+    'holds-listing': '中身を調べています…',
+    'holds-failed': (why) => `中身を調べられませんでした: ${why}`,
+    'holds-not-d88': 'D88 のディスクイメージではありません。これをセットにしても Disk B は見つかりません。',
+    'holds-count': (count) => `ディスクイメージが ${count.toLocaleString('ja')} 枚入っています。`,
+    'holds-disk-b': (numbers) => `Disk B は ${numbers} 枚目で、おまけゲームを切り出せます。`,
+    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B は ${numbers} 枚目ですが、` +
+        `セクタが欠けているので ${cuts} を切り出せません。`,
+    'holds-no-disk-b': 'Disk B は入っていません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。',
+    'images-in': (name) => `${name} のディスクイメージ`,
+    'image-no-name': '(名前なし)',
+    'image-media-unknown': (type) => `不明なメディア (種類 ${type})`,
+    'image-cuts-succeed': 'おまけゲームを切り出せます',
+    'images-many': (count) => `${count.toLocaleString('ja')} 枚のディスクイメージ`,
+    'image-cuts-fail': (cuts) => `${cuts} を切り出せません`,
+    'problem-cut-short': (image, bytes) => 'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。' +
+        `${image} 枚目には、あと ${bytes.toLocaleString('ja')} バイト足りません。` +
+        'これより後ろのディスクイメージは読み込まれません。',
+    'problem-bytes-left-over': (bytes) => `最後のディスクイメージの後ろに、どのイメージにもならない ${bytes.toLocaleString('ja')} バイトが` +
+        '残っています。この部分は使われません。',
+    'problem-tracks-outside': (image, tracks) => `${image} 枚目には、イメージの外を指すトラックが ` +
+        `${tracks.toLocaleString('ja')} 個あります。これらのトラックは読み込めません。`,
+    'problem-disk-size-too-small': (image) => `${image} 枚目のディスクサイズがヘッダより小さいので、` +
+        '次のディスクイメージはその中から読み込まれます。',
+    'problem-more-than-64-images': 'ディスクイメージが 64 枚より多く入っています。読み込まれるのは最初の 64 枚だけです。',
+    'problem-read-error': (error) => `ファイルを最後まで読み込めませんでした: ${error}。`,
+    'problem-other': (kind) => `D88 ファイルとしてほかにも問題があります (${kind})。`,
+    'chosen-for-you': (name) => `Disk B が入っている ${name} をセットにしました。`,
     'the-set': 'D88 セット',
     'choose-set': 'どの D88 ファイルがセットか選んでください。',
     'still-needed-list': (names) => `まだ足りないもの: ${names}。`,
@@ -322,8 +381,13 @@ let workerFailure = null;  // why the worker could not start, if it could not
 let finishRun = null;     // resolves the run in progress with its result
 let answers = new Map();  // the page's questions to the worker, waiting for their answers
 let questionCount = 0;
+let lister = null;        // the worker that lists what D88 files hold, made when first needed
+let listings = new Map(); // the lists asked for, waiting for their answers
+let listCount = 0;
+let fileCount = 0;        // gives each file given its own number, for the list and for focus
 let loaderSizes = {};     // the size each loader file must have, as the tool says
-// {name: the name in the tool's folder, given, role, bytes, fit: for a loader file, how its size fits}
+// {name: the name in the tool's folder, given, role, bytes, id, fit: for a loader file, how its size fits,
+//  holds: for a D88 file, the tool's facts of it (undefined while they are asked for)}
 let gathered = [];
 let chosenSet = null;     // the name of the set among several D88 files
 let notice = null;        // says, in the language of the moment, the last thing done to the files
@@ -465,10 +529,33 @@ function nameRenamedSets() {
 
 const sets = () => gathered.filter((file) => file.role === 'set');
 
+// How well a D88 file serves as the set, by what the tool listed: 0 holds a
+// Disk B that every cut succeeds from, 1 a Disk B, 2 a D88 file without it,
+// 3 anything else (or not listed yet).
+function setRank(file) {
+  const images = file.holds?.images;
+  if (images === undefined) return 3;
+  const diskB = images.filter((image) => image.diskB);
+  if (diskB.some((image) => image.cuts.every((cut) => cut.succeeds))) return 0;
+  if (diskB.length > 0) return 1;
+  return file.holds.d88 ? 2 : 3;
+}
+
+// The sets offered best first, in the order given within each rank.
+const setsInOrder = () => sets().map((file, index) => ({file, index}))
+    .sort((a, b) => setRank(a.file) - setRank(b.file) || a.index - b.index).map(({file}) => file);
+
+// The one set whose Disk B every cut succeeds from, while the person has not
+// chosen: with two such sets the choice is theirs.
+function preselectedSet() {
+  const best = sets().filter((file) => setRank(file) === 0);
+  return best.length === 1 ? best[0].name : null;
+}
+
 function theSet() {
   const candidates = sets();
   if (candidates.length === 1) return candidates[0].name;
-  return candidates.some((file) => file.name === chosenSet) ? chosenSet : null;
+  return candidates.some((file) => file.name === chosenSet) ? chosenSet : preselectedSet();
 }
 
 // The tool's judgement of each loader file's size, asked of the worker.
@@ -511,7 +598,7 @@ async function addFiles(fileList) {
   }
   if (root.dataset.state !== 'ready') return;
   const given = await Promise.all(Array.from(fileList, async (file) => (
-    {given: file.name, ...roleOf(file.name), bytes: new Uint8Array(await file.arrayBuffer())})));
+    {given: file.name, ...roleOf(file.name), bytes: new Uint8Array(await file.arrayBuffer()), id: ++fileCount})));
   await judgeLoaderFiles(given);
   const replaced = [];
   for (const file of given) {
@@ -527,6 +614,22 @@ async function addFiles(fileList) {
   nameRenamedSets();
   const resultGone = dropResult();
   setNotice(() => addedText(given, replaced, resultGone));
+  showGathered();
+  listSets(given.filter((file) => file.role === 'set' && gathered.includes(file)));
+}
+
+// What each D88 file just given holds, asked once, as the file comes. An
+// answer for a file that was replaced or removed meanwhile is dropped.
+async function listSets(files) {
+  if (files.length === 0) return;
+  const answer = await listInWorker(files.map((file) => ({bytes: file.bytes})));
+  const current = files.filter((file) => gathered.includes(file));
+  if (current.length === 0) return;
+  for (const file of current) {
+    const facts = answer.failure === undefined ? answer.files[files.indexOf(file)] : undefined;
+    file.holds = facts === undefined || facts.opened === false ?
+        {failure: answer.failure ?? facts?.error ?? 'no answer'} : facts;
+  }
   showGathered();
 }
 
@@ -554,7 +657,9 @@ function fileEntry(file, several) {
     radio.name = 'set';
     radio.value = file.name;
     radio.id = `set-${gathered.indexOf(file)}`;
-    radio.checked = file.name === chosenSet;
+    radio.dataset.focus = `set-${file.id}`;
+    radio.checked = file.name === theSet();
+    radio.setAttribute('aria-describedby', `holds-${file.id}`);
     radio.addEventListener('change', () => {
       chosenSet = radio.value;
       if (dropResult()) setNotice(() => text('result-gone').trim());
@@ -573,6 +678,7 @@ function fileEntry(file, several) {
   remove.type = 'button';
   remove.setAttribute('aria-label', text('remove-name', shownName));
   remove.disabled = root.dataset.state !== 'ready';
+  remove.dataset.focus = `remove-${file.id}`;
   remove.addEventListener('click', () => removeFile(file));
   item.append(remove);
   const warning = fitWarning(file);
@@ -584,19 +690,120 @@ function fileEntry(file, several) {
   return item;
 }
 
+// What the tool listed of a D88 file: a short summary (which a choice of the
+// set names as its description), what is wrong with it, and its images.
+function holdsView(file) {
+  const view = makeElement('div', 'holds');
+  const summary = makeElement('p', 'summary');
+  summary.id = `holds-${file.id}`;
+  view.append(summary);
+  const holds = file.holds;
+  if (holds === undefined) {
+    summary.textContent = text('holds-listing');
+    view.dataset.holds = 'listing';
+    return view;
+  }
+  if (holds.failure !== undefined) {
+    summary.textContent = text('holds-failed', holds.failure);
+    view.dataset.holds = 'failed';
+    return view;
+  }
+  const diskB = holds.images.filter((image) => image.diskB);
+  const whole = diskB.find((image) => image.cuts.every((cut) => cut.succeeds));
+  const numbers = listOfNames(diskB.map((image) => String(image.number)));
+  const count = holds.images.length > 0 ? text('holds-count', holds.images.length) : '';
+  if (whole !== undefined) {
+    summary.textContent = count + text('holds-disk-b', numbers, diskB.length);
+  } else if (diskB.length > 0) {
+    const failing = diskB[0].cuts.filter((cut) => !cut.succeeds).map((cut) => cut.file);
+    summary.textContent = count + text('holds-disk-b-damaged', numbers, diskB.length, listOfNames(failing));
+  } else if (holds.d88) {
+    summary.textContent = count + text('holds-no-disk-b');
+  } else {
+    summary.textContent = text('holds-not-d88');
+  }
+  view.dataset.holds = whole !== undefined ? 'disk-b' : diskB.length > 0 ? 'disk-b-damaged' :
+      holds.d88 ? 'no-disk-b' : 'not-d88';
+  summary.classList.toggle('bad', whole === undefined);
+  // Not being a D88 file the summary says already.
+  for (const problem of holds.problems.filter((found) => found.kind !== 'not-d88')) {
+    const line = makeElement('p', 'problem', problemText(problem));
+    line.dataset.problem = problem.kind;
+    view.append(line);
+  }
+  if (holds.images.length > 0) {
+    const images = makeElement('ol', 'images');
+    images.setAttribute('aria-label', text('images-in', file.given));
+    for (const image of holds.images) images.append(imageLine(image));
+    if (holds.images.length <= kImagesShownOpen) {
+      view.append(images);
+    } else {
+      // A long list of images, folded, so that the other files stay in sight.
+      const folded = makeElement('details', 'many-images');
+      folded.append(makeElement('summary', '', text('images-many', holds.images.length)), images);
+      view.append(folded);
+    }
+  }
+  return view;
+}
+
+function problemText(problem) {
+  switch (problem.kind) {
+    case 'cut-short': return text('problem-cut-short', problem.image, problem.bytesMissing);
+    case 'bytes-left-over': return text('problem-bytes-left-over', problem.bytes);
+    case 'tracks-outside': return text('problem-tracks-outside', problem.image, problem.tracks);
+    case 'disk-size-too-small': return text('problem-disk-size-too-small', problem.image);
+    case 'more-than-64-images': return text('problem-more-than-64-images');
+    case 'read-error': return text('problem-read-error', problem.error);
+    default: return text('problem-other', problem.kind);
+  }
+}
+
+// One image: its name as the tool decoded it, its media, and for Disk B
+// whether the cuts would succeed.
+function imageLine(image) {
+  const item = makeElement('li');
+  item.value = image.number;
+  item.dataset.number = image.number;
+  const name = makeElement('span', 'image-name', image.name === '' ? text('image-no-name') : image.name);
+  // A disk name decoded from Shift_JIS is read as Japanese whatever the page's language.
+  if (/[^\x00-\x7f]/.test(image.name)) name.lang = 'ja';
+  const media = makeElement('span', 'media', image.media ?? text('image-media-unknown',
+      `0x${image.mediaType.toString(16).padStart(2, '0').toUpperCase()}`));
+  item.append(name, ' ', media);
+  if (image.diskB) {
+    item.dataset.diskB = '';
+    const failing = image.cuts.filter((cut) => !cut.succeeds).map((cut) => cut.file);
+    const cuts = makeElement('span', failing.length ? 'cuts bad' : 'cuts',
+                             failing.length ? text('image-cuts-fail', listOfNames(failing)) : text('image-cuts-succeed'));
+    item.append(' ', makeElement('strong', 'disk-b', 'Disk B'), ' ', cuts);
+  }
+  return item;
+}
+
 function showGathered() {
   const list = byId('gathered');
+  // A list that comes while a control here has focus keeps it there.
+  const focused = list.contains(document.activeElement) ? document.activeElement.dataset.focus : undefined;
   list.replaceChildren();
   const several = sets().length > 1;
   for (const {role, needed} of kRoles) {
-    const files = gathered.filter((file) => file.role === role);
+    const files = role === 'set' ? setsInOrder() : gathered.filter((file) => file.role === role);
     if (files.length === 0 && !needed) continue;
     const item = makeElement('li');
     item.dataset.role = role;
     item.append(makeElement('span', 'role', text(several && role === 'set' ? 'role-set-several' : `role-${role}`)));
     if (files.length === 0) item.append(makeElement('span', 'missing', text('still-needed')));
-    const entries = makeElement('span', 'entries');
-    for (const file of files) entries.append(fileEntry(file, several && role === 'set'));
+    const entries = makeElement('div', 'entries');
+    for (const file of files) {
+      if (role !== 'set') {
+        entries.append(fileEntry(file, false));
+        continue;
+      }
+      const entry = makeElement('div', 'entry');
+      entry.append(fileEntry(file, several), holdsView(file));
+      entries.append(entry);
+    }
     if (files.length > 0) item.append(entries);
     if (several && role === 'set') {
       entries.setAttribute('role', 'radiogroup');
@@ -604,6 +811,7 @@ function showGathered() {
     }
     list.append(item);
   }
+  if (focused !== undefined) list.querySelector(`[data-focus="${focused}"]`)?.focus();
   showNeeded();
 }
 
@@ -622,6 +830,8 @@ function showNeeded() {
   } else {
     said = text('everything-here');
   }
+  const taken = sets().length > 1 && set !== null && !sets().some((file) => file.name === chosenSet);
+  if (taken) said = text('chosen-for-you', sets().find((file) => file.name === set).given) + said;
   const warned = badlySized(gathered).map((file) => file.name);
   if (warned.length > 0) said += text('loader-warned', listOfNames(warned), warned.length);
   if (set !== null && missing.length > 0) said += text('can-make-anyway');
@@ -633,11 +843,43 @@ function showNeeded() {
 
 // ---- The run, in a worker ----------------------------------------------
 
-function makeWorker() {
+function newToolWorker() {
   const source = [byId('qdf4game-runtime').textContent, '\n', byId('qdf4game-worker').textContent];
   const url = URL.createObjectURL(new Blob(source, {type: 'text/javascript'}));
-  worker = new Worker(url);
+  const made = new Worker(url);
   URL.revokeObjectURL(url);
+  return made;
+}
+
+// The lists have a worker of their own, so that a list never waits for a
+// run, and stopping a run never loses a list. One that fails answers what it
+// was asked with its failure; the next list gets a new one.
+function listInWorker(files) {
+  if (workerFailure !== null) return Promise.resolve({failure: workerFailure});
+  if (lister === null) {
+    lister = newToolWorker();
+    lister.onmessage = (event) => {
+      listings.get(event.data.listed)?.(event.data);
+      listings.delete(event.data.listed);
+    };
+    lister.onerror = (event) => {
+      event.preventDefault();
+      for (const answer of listings.values()) answer({failure: event.message || 'the worker failed'});
+      listings = new Map();
+      lister.terminate();
+      lister = null;
+    };
+  }
+  const list = ++listCount;
+  root.dataset.lists = String(listCount);  // how many lists were asked, for the tests
+  return new Promise((resolve) => {
+    listings.set(list, resolve);
+    lister.postMessage({module: compiledTool, list, files});
+  });
+}
+
+function makeWorker() {
+  worker = newToolWorker();
   worker.onmessage = (event) => {
     if (event.data.answer !== undefined) {
       answers.get(event.data.answer)?.(event.data);
@@ -687,6 +929,7 @@ function runInWorker(files, setName) {
 async function makeDisk() {
   const setName = theSet();
   if (setName === null || root.dataset.state !== 'ready') return;
+  if (sets().length > 1) chosenSet = setName;  // a list that comes later does not change the set of a run
   const given = gathered.map((file) => ({...file}));
   const files = given.map((file) => ({name: file.name, bytes: file.bytes}));
   const runStart = performance.now();

@@ -3,11 +3,14 @@
 // Emscripten runtime (which defines createQdf4game) followed by this script,
 // as one Blob, so that the page stays one file. Besides runs, the page asks
 // here how the tool judges a loader file's size, from an instance kept for
-// such questions (the rule is the tool's, exported from its wasm).
+// such questions (the rule is the tool's, exported from its wasm). What a D88
+// file holds is the tool's --list --json, run in a fresh instance as a run is.
 //   in:  {module, files: [{name, bytes}], setName}
 //   out: {status, failure, output, messages, written, readOpens, mainStart, mainTime}
 //   in:  {module, question, lengths: {name: length}}
 //   out: {answer: question, fits: {name: 'empty' | 'short' | 'whole' | 'longer'}, sizes: {name: length}}
+//   in:  {module, list, files: [{bytes}]}
+//   out: {listed: list, status, files: [the tool's facts of each file, in order]} or {listed: list, failure}
 'use strict';
 
 const kWorkDir = '/work';
@@ -121,8 +124,37 @@ async function runTool(module, files, setName) {
   };
 }
 
+// The files go into the folder under names of their place in the list, so
+// that no name a person gave can read as an option or clash with another;
+// the facts come back in the same order.
+async function listFiles(module, files) {
+  const stdout = [];
+  const tool = await instantiate(module, {
+    stdout: (byte) => { if (byte !== null) stdout.push(byte & 0xff); },
+    stderr: () => {},
+  });
+  const fs = tool.FS;
+  fs.mkdir(kWorkDir);
+  const names = files.map((file, index) => `${index + 1}.D88`);
+  files.forEach((file, index) => fs.writeFile(`${kWorkDir}/${names[index]}`, file.bytes));
+  fs.chdir(kWorkDir);
+  const status = tool.callMain(['--list', '--json', '--', ...names]);
+  const document = JSON.parse(new TextDecoder('utf-8').decode(new Uint8Array(stdout)));
+  return {status, files: document.files};
+}
+
 self.onmessage = async (event) => {
-  const {module, files, setName, question, lengths} = event.data;
+  const {module, files, setName, question, lengths, list} = event.data;
+  if (list !== undefined) {
+    let answer;
+    try {
+      answer = {listed: list, ...await listFiles(module, files)};
+    } catch (error) {
+      answer = {listed: list, failure: String(error)};
+    }
+    self.postMessage(answer);
+    return;
+  }
   if (question !== undefined) {
     let answer;
     try {

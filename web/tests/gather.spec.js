@@ -7,7 +7,7 @@ const fixtures = makeFixtures();
 
 // The list as the page shows it: each role's file names, or "still needed".
 async function gatheredList(page) {
-  return page.locator('#gathered li').evaluateAll((items) => items.map((item) => [
+  return page.locator('#gathered > li').evaluateAll((items) => items.map((item) => [
     item.dataset.role,
     Array.from(item.querySelectorAll('.name'), (name) => name.textContent).join(' ') ||
         item.querySelector('.missing')?.textContent,

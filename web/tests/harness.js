@@ -45,6 +45,44 @@ export function makeFixtures() {
   }
 }
 
+// D88 files of each kind that the page lists, made from the sample's images:
+// a file cut short in the third image (Disk B still whole) and one in Disk B,
+// bytes left over after the last image, a disk name in Shift_JIS, 65 images
+// of a header each, and files that are no D88 disk image (text, empty).
+export function makeListFixtures(fixtures) {
+  const sample = fixtures['SAMPLE.D88'];
+  const imageSize = sample.readUInt32LE(0x1c);
+  const named = Buffer.from(fixtures['DISKA.D88']);
+  named.fill(0, 0, 16);
+  Buffer.from('8351815b8380204449534b', 'hex').copy(named);  // ゲーム DISK in Shift_JIS, then a byte that is none
+  named[11] = 0x80;
+  const header = Buffer.alloc(0x2b0);
+  header.writeUInt32LE(header.length, 0x1c);
+  return {
+    ...pick(fixtures, 'SAMPLE.D88', 'DISKA.D88', 'HOLE.D88'),
+    'NOTES.D88': Buffer.from('This is a text file, not a disk image.\n'),
+    'EMPTY.D88': Buffer.alloc(0),
+    'CUT.D88': sample.subarray(0, 2 * imageSize + 5000),
+    'CUTB.D88': sample.subarray(0, imageSize + 5000),
+    'LEFTOVER.D88': Buffer.concat([sample, Buffer.alloc(100, 0xe5)]),
+    'SJIS.D88': named,
+    'MANY.D88': Buffer.concat(Array(65).fill(header)),
+  };
+}
+
+// What the native tool's --list --json says of each file, in the order given.
+export function listNative(files) {
+  const dir = tempDir();
+  try {
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(dir, name), bytes);
+    const result = spawnSync(path.join(nativeBuild, 'tool/qdf4game'), ['--list', '--json', '--', ...Object.keys(files)],
+                             { cwd: dir, encoding: 'utf8' });
+    return JSON.parse(result.stdout).files;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 export function pick(fixtures, ...names) {
   return Object.fromEntries(names.map((name) => [name, fixtures[name]]));
 }
@@ -118,9 +156,40 @@ export async function chooseFiles(chooser, files) {
   await chooser.setFiles(asInputFiles(files));
 }
 
+// Waits until the tool has told what each of the count D88 files given holds.
+export async function waitForLists(page, count) {
+  await expect(page.locator('#gathered .holds:not([data-holds="listing"])')).toHaveCount(count);
+}
+
+// Has the worker that lists D88 files keep every list it is asked for until
+// lister.evaluate(() => self.goOn()): the page while a list runs.
+export async function holdLists(lister) {
+  await lister.evaluate(() => {
+    const answer = self.onmessage;
+    self.held = [];
+    self.onmessage = (event) => { if (event.data.list === undefined) answer(event); else self.held.push(event); };
+    self.goOn = () => { for (const event of self.held.splice(0)) answer(event); };
+  });
+}
+
+// Gives a file that is no D88 file, which makes the worker that lists, and
+// holds that worker's lists from then on; returns the worker.
+export async function giveAndHoldLists(page) {
+  const listerMade = page.waitForEvent('worker');
+  await giveFiles(page, { 'NOTES.D88': Buffer.from('This is a text file, not a disk image.\n') });
+  const lister = await listerMade;
+  await waitForLists(page, 1);
+  await holdLists(lister);
+  return lister;
+}
+
 // Presses the page's button and waits for the run to end.
 export async function pressMake(page) {
   const runs = Number(await page.locator('html').getAttribute('data-runs') ?? 0);
+  // The lists of the D88 files given first: one that comes as the button is
+  // pressed moves it (the images are listed above it).
+  await expect(page.locator('#make')).toBeEnabled();
+  await expect(page.locator('#gathered .holds[data-holds="listing"]')).toHaveCount(0);
   await page.locator('#make').click();
   await expect(page.locator('html')).toHaveAttribute('data-runs', String(runs + 1));
 }

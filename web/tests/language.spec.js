@@ -5,9 +5,11 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
-import { giveFiles, giveOnly, makeDisk, makeFixtures, openPage, pick } from './harness.js';
+import { giveAndHoldLists, giveFiles, giveOnly, makeDisk, makeFixtures, makeListFixtures, openPage, pick,
+         waitForLists } from './harness.js';
 
 const fixtures = makeFixtures();
+const listFixtures = makeListFixtures(fixtures);
 const shots = path.join(path.dirname(process.env.QDF4GAME_PAGE), 'screenshots');
 
 // The visible text of the page, all its details open, leaving out what is
@@ -68,6 +70,27 @@ const states = {
   'no-disk-b': async (page) => {
     await giveFiles(page, pick(fixtures, 'DISKA.D88'));
     await makeDisk(page);
+  },
+  // What the D88 files hold, before any run: the set with Disk B taken among
+  // others; files of each odd kind, two of them with Disk B (so none taken); one
+  // set without Disk B; and a list still on its way.
+  'sets-listed': async (page) => {
+    await giveFiles(page, { ...pick(listFixtures, 'DISKA.D88', 'HOLE.D88', 'NOTES.D88', 'SAMPLE.D88'),
+                            ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await waitForLists(page, 4);
+  },
+  'odd-files-listed': async (page) => {
+    await giveFiles(page, pick(listFixtures, 'CUT.D88', 'CUTB.D88', 'LEFTOVER.D88', 'SJIS.D88', 'EMPTY.D88', 'MANY.D88'));
+    await waitForLists(page, 6);
+  },
+  'one-set-without-disk-b': async (page) => {
+    await giveFiles(page, { ...pick(listFixtures, 'DISKA.D88'), ...pick(fixtures, 'IPL.BIN') });
+    await waitForLists(page, 1);
+  },
+  'looking-inside': async (page) => {
+    await giveAndHoldLists(page);
+    await giveFiles(page, pick(listFixtures, 'SAMPLE.D88'));
+    await expect(page.locator('#gathered .holds[data-holds="listing"]')).toHaveCount(1);
   },
   'result-taken-away': async (page) => {
     await giveFiles(page, pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'));

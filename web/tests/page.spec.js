@@ -199,14 +199,16 @@ test('with several D88 files, the keyboard alone gives the files, picks the set,
   await page.keyboard.press('Tab');
   await expect(page.locator('#files')).toBeFocused();
   await page.keyboard.press('Space');
-  const files = pick(fixtures, 'DISKA.D88', 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN');
+  // Two copies of the set: both hold Disk B, so the page takes neither for the person.
+  const files = { 'COPY.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN') };
   await chooseFiles(await chooserOpened, files);
 
   await expect(page.locator('#gathered input[type="radio"]')).toHaveCount(2);
+  await expect(page.locator('#gathered .holds[data-holds="disk-b"]')).toHaveCount(2);
   await expect(page.locator('#needed')).toHaveText('Choose which D88 file is the set.');
   await expect(page.locator('#make')).toBeDisabled();
   await page.keyboard.press('Tab');
-  await expect(page.locator('#gathered input[value="DISKA.D88"]')).toBeFocused();
+  await expect(page.locator('#gathered input[value="COPY.D88"]')).toBeFocused();
   await page.keyboard.press('ArrowDown');
   await expect(page.locator('#gathered input[value="SAMPLE.D88"]')).toBeChecked();
   await expect(page.locator('#make')).toBeEnabled();
