@@ -826,14 +826,14 @@ TEST_F(TerminalHintsTest, HelpOnATerminalTellsOfTheList) {
   const Case cases[] = {
       {"LANG=en_US.UTF-8",
        {"Usage: qdf4game D88FILE\n       qdf4game --list [--json] D88FILE...\n",
-        "Exit status of --list:\n  0  every file was read, whatever it holds\n"
-        "  1  a file cannot be opened or is not a D88 file",
+        std::string("Exit status of --list:\n  0  every file was read, whatever it holds\n") +
+            "  1  a file cannot be opened or is not a D88 file",
         "\n  -l, --list     list what each D88FILE holds instead of a run",
         "reads only, writes nothing\n", "\n      --json     with --list: "}},
       {"LANG=ja_JP.UTF-8",
        {"使い方: qdf4game D88FILE\n        qdf4game --list [--json] D88FILE...\n",
-        "--list の終了ステータス:\n  0  すべてのファイルを読めた (中身は問わない)\n"
-        "  1  開けないファイルか D88 ファイルでないファイルがあった",
+        std::string("--list の終了ステータス:\n  0  すべてのファイルを読めた (中身は問わない)\n") +
+            "  1  開けないファイルか D88 ファイルでないファイルがあった",
         "\n  -l, --list     実行はせず、各 D88FILE の中身を一覧にする。", "何も書き込まない。\n",
         "\n      --json     --list と合わせて、"}},
   };
