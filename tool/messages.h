@@ -324,9 +324,10 @@ inline constexpr Message kHintLoaderShortZeros = {
     "zero bytes\n"};
 inline constexpr Message kHintLoaderShortLeftover = {
     "警告: %s は %d バイトしかありません (%d バイト必要です)。"
-    "ディスク上でその後に続く %d バイトには、この実行で前に読んだデータが残ります。\n",
+    "ディスク上でその後に続く %d バイトには、ブートローダではなく、"
+    "この実行で切り出したプログラムのデータが残ります。\n",
     "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk keep "
-    "what the run left there, not loader code\n"};
+    "bytes of the programs this run cut, not loader code\n"};
 inline constexpr Message kHintIplEmpty = {
     "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
     "が入っていなければなりません。\n",

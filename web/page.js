@@ -150,7 +150,7 @@ const kTexts = {
     'browser-said': (why) => `The browser said: ${why}. Reload the page and make the disk again.`,
     'ready': 'Your disk is ready.',
     'ready-next': (disk) => `Download ${disk}, open it in the emulator's first drive and reset the machine: ` +
-        'it boots the bonus game.',
+        'with a boot loader written for this disk\'s layout, it boots the bonus game.',
     'made-short': (names) => `The disk was made with a short ${names}.`,
     'made-short-next': (names, count) => `The rest of ${count > 1 ? 'their' : 'its'} sectors holds bytes that the tool left there, not your loader, so ` +
         `the disk may not boot. Add the whole ${names} of your boot loader and make the disk again.`,
@@ -316,7 +316,7 @@ const kTexts = {
     'browser-said': (why) => `ブラウザのメッセージ: ${why}。ページを読み込み直して、もう一度ディスクを作ってください。`,
     'ready': 'ディスクができました。',
     'ready-next': (disk) => `${disk} をダウンロードしてエミュレータの 1 台目のドライブに入れ、リセットしてください。` +
-        'おまけゲームが起動します。',
+        'ブートローダがこのディスクの配置に合ったものなら、おまけゲームが起動します。',
     'made-short': (names) => `${names} が短いまま、ディスクを作りました。`,
     'made-short-next': (names) => 'セクタの残りにはブートローダではなく、ツールがそこに残したデータが入っているので、ディスクが起動しないおそれがあります。' +
         `ブートローダの ${names} を正しい大きさのものにして、もう一度ディスクを作ってください。`,
@@ -822,6 +822,15 @@ function showNeeded() {
   const missing = kRoles.filter(({role, needed}) => needed && !gathered.some((file) => file.role === role))
                         .map(({role}) => (role === 'set' ? text('the-set') : role));
   const set = theSet();
+  // A set in which the tool found no Disk B takes its programs from an
+  // earlier run's GAME1 and GAME2, which are then needed too.
+  const setFile = gathered.find((file) => file.role === 'set' && file.name === set);
+  const images = setFile?.holds?.images;
+  if (images !== undefined && !images.some((image) => image.diskB)) {
+    for (const role of ['GAME1', 'GAME2']) {
+      if (!gathered.some((file) => file.role === role)) missing.push(role);
+    }
+  }
   let said;
   if (sets().length > 1 && set === null) {
     said = text('choose-set');

@@ -365,10 +365,11 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        DiskBLines(1) + kImageWritten,
        "",
        "warning: IPL.BIN holds only 100 of the 256 bytes it is for; the other 156 bytes on the "
-       "disk keep what the run left there, not loader code\n" +
+       "disk keep bytes of the programs this run cut, not loader code\n" +
            enMadeShort,
        "警告: IPL.BIN は 100 バイトしかありません (256 バイト必要です)。"
-       "ディスク上でその後に続く 156 バイトには、この実行で前に読んだデータが残ります。\n" +
+       "ディスク上でその後に続く 156 バイトには、ブートローダではなく、"
+       "この実行で切り出したプログラムのデータが残ります。\n" +
            jaMadeShort},
       {"a short IPL2.BIN in a run that read no sector there",
        [this, noDiskB] {

@@ -102,6 +102,11 @@ for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
           expect(row.cuts).toBe(!image.diskB ? null : failing.length ? words[language].fail(failing) : words[language].succeed);
         }
         if (c.names) expect(shown.images.map((image) => image.name)).toEqual(c.names);
+        // A set without Disk B needs an earlier run's programs: the line of
+        // what is still needed names them exactly then.
+        const needed = await page.locator('#needed').textContent();
+        const noDiskB = !native.images.some((image) => image.diskB);
+        expect(needed.includes('GAME1') && needed.includes('GAME2'), needed).toBe(noDiskB);
         // A long list of images comes folded, a short one open.
         expect(shown.folded).toBe(c.file === 'MANY.D88');
         // All of it before the run, which nobody started.
