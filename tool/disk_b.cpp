@@ -15,26 +15,13 @@
 
 namespace {
 
-constexpr int32_t kSourceFirstSector = 1;
-constexpr int32_t kSourceLastSector = 5;
-constexpr int32_t kSourceSizeCode = 3;
-
-// The marker sector: track index 79, C 39, H 1, R 5.
-constexpr int32_t kMarkerTrackIndex = 79;
-constexpr int32_t kMarkerC = 39;
-constexpr int32_t kMarkerH = 1;
-constexpr int32_t kMarkerR = 5;
-constexpr uint8_t kDiskBMarker = 1;
-
 // BSAVE headers: load address, then end address (load address plus length).
 constexpr uint8_t kGame1Header[4] = {0x00, 0xB0, 0x00, 0xDA};
 constexpr uint8_t kGame2Header[4] = {0x00, 0xA0, 0x00, 0xC8};
 
+// A cut: where it lies, and what its file and the boot disk get of it.
 struct Cut {
-  const char* fileName;
-  int32_t trackIndex, c, h, r;
-  int32_t length;
-  int32_t loadAdr, execAdr;
+  const CutPlace& place;
   bool withHeader;
   const uint8_t* header;
   // Where the outcome and the bytes are kept for the boot disk; the .BIN
@@ -43,17 +30,11 @@ struct Cut {
   const uint8_t* ProgramCuts::*bytes;
 };
 
-// In the order the cuts are made. GAME1 ends halfway into R 3 of track index
-// 72; GAME2 begins in the sector after it.
 constexpr Cut kCuts[kCutFileCount] = {
-    {kGame1File, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, false, kGame1Header,
-     &ProgramCuts::game1Written, &ProgramCuts::game1},
-    {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900, true, kGame1Header, nullptr,
-     nullptr},
-    {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, false, kGame2Header,
-     &ProgramCuts::game2Written, &ProgramCuts::game2},
-    {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700, true, kGame2Header, nullptr,
-     nullptr},
+    {kCutPlaces[0], false, kGame1Header, &ProgramCuts::game1Written, &ProgramCuts::game1},
+    {kCutPlaces[1], true, kGame1Header, nullptr, nullptr},
+    {kCutPlaces[2], false, kGame2Header, &ProgramCuts::game2Written, &ProgramCuts::game2},
+    {kCutPlaces[3], true, kGame2Header, nullptr, nullptr},
 };
 
 // Whatever the process still holds when it ends is removed.
@@ -75,9 +56,9 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
   cuts.diskBFound = true;
   for (int i = 0; i < kCutFileCount; ++i) {
     const Cut& cut = kCuts[i];
-    bool written =
-        CutFile(cut.fileName, cut.trackIndex, cut.c, cut.h, cut.r, kSourceSizeCode, cut.length,
-                cut.loadAdr, cut.execAdr, cut.withHeader, cut.header, stagedCuts[i]);
+    bool written = CutFile(cut.place.fileName, cut.place.trackIndex, cut.place.c, cut.place.h,
+                           cut.place.r, kSourceSizeCode, cut.place.length, cut.place.loadAdr,
+                           cut.place.execAdr, cut.withHeader, cut.header, stagedCuts[i]);
     if (theImage.ReadError() != 0) return;
     if (cut.outcome == nullptr) continue;
     cuts.*cut.outcome = written;
@@ -98,19 +79,20 @@ void PlaceCutFiles(ProgramCuts& cuts) {
     }
     staged.staged = false;
     bool placed = false;
-    if (!staged.output.Create(cut.fileName)) {
-      ReportOutputFailed(kMsgCannotOpen, cut.fileName, staged.output.ErrorNumber());
+    if (!staged.output.Create(cut.place.fileName)) {
+      ReportOutputFailed(kMsgCannotOpen, cut.place.fileName, staged.output.ErrorNumber());
     } else {
       staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
       placed = staged.output.Commit();
-      if (!placed) ReportOutputFailed(kMsgWriteFailed, cut.fileName, staged.output.ErrorNumber());
+      if (!placed)
+        ReportOutputFailed(kMsgWriteFailed, cut.place.fileName, staged.output.ErrorNumber());
     }
     cuts.earlierKept[i] = !placed;
     if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
   }
   ReleaseInterrupts();
   for (int i = 0; i < kCutFileCount; ++i) {
-    if (cuts.earlierKept[i]) HintEarlierFileKept(kCuts[i].fileName);
+    if (cuts.earlierKept[i]) HintEarlierFileKept(kCuts[i].place.fileName);
   }
 }
 

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The geometry of a source disk, as the run sets it before each image.
-constexpr int32_t kSourceFirstSector = 1;
-constexpr int32_t kSourceLastSector = 5;
-constexpr int32_t kSourceSizeCode = 3;
-constexpr int32_t kMarkerTrackIndex = 79;
-constexpr int32_t kMarkerC = 39;
-constexpr int32_t kMarkerH = 1;
-constexpr int32_t kMarkerR = 5;
-constexpr uint8_t kDiskBMarker = 1;
-
 // The write-protect byte of a D88 header takes one of these two values.
 constexpr int32_t kNotWriteProtected = 0x00;
 constexpr int32_t kWriteProtected = 0x10;
@@ -69,7 +59,7 @@ bool GatherImage(int32_t index, ImageFacts& image) {
                 marker == kDiskBMarker;
   if (!image.diskB) return true;
   for (int32_t i = 0; i < kCutFileCount; ++i) {
-    const ListedCut& cut = kListedCuts[i];
+    const CutPlace& cut = kCutPlaces[i];
     image.cutSucceeds[i] = theImage.ReadSectors(cut.trackIndex, cut.c, cut.h, cut.r,
                                                 kSourceSizeCode, scratch, cut.length) == cut.length;
   }
@@ -77,15 +67,6 @@ bool GatherImage(int32_t index, ImageFacts& image) {
 }
 
 }  // namespace
-
-// GAME1 ends halfway into R 3 of track index 72; GAME2 begins in the sector
-// after it. These are the run's cuts, in its order.
-const ListedCut kListedCuts[kCutFileCount] = {
-    {kGame1File, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900},
-    {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900},
-    {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
-    {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
-};
 
 const char* MediaTypeName(int32_t mediaType) {
   for (const MediaName& known : kMediaNames) {

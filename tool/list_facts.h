@@ -57,16 +57,6 @@ struct FileFacts {
   int readError = 0;
 };
 
-// A cut as the run makes it: the file it becomes, the first sector and the
-// length of the run of sectors, and the addresses shown for it.
-struct ListedCut {
-  const char* fileName;
-  int32_t trackIndex, c, h, r;
-  int32_t length;
-  int32_t loadAdr, execAdr;
-};
-extern const ListedCut kListedCuts[kCutFileCount];
-
 // The names of the known media types ("2D" ...), or null.
 const char* MediaTypeName(int32_t mediaType);
 

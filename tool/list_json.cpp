@@ -150,7 +150,7 @@ void WriteImage(int32_t index, const ImageFacts& image) {
     Key("cuts");
     Open('[');
     for (int32_t i = 0; i < kCutFileCount; ++i) {
-      const ListedCut& cut = kListedCuts[i];
+      const CutPlace& cut = kCutPlaces[i];
       NextElement();
       Open('{');
       StringMember("file", cut.fileName);

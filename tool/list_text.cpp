@@ -47,7 +47,7 @@ void PrintImage(int32_t index, const ImageFacts& image, NameEncoding encoding) {
   }
   PrintMessage(stdout, kMsgListDiskB);
   for (int32_t i = 0; i < kCutFileCount; ++i) {
-    const ListedCut& cut = kListedCuts[i];
+    const CutPlace& cut = kCutPlaces[i];
     PrintMessage(stdout, kMsgListCut, cut.fileName, static_cast<unsigned>(cut.loadAdr),
                  static_cast<unsigned>(cut.execAdr));
     PrintMessage(stdout, image.cutSucceeds[i] ? kMsgListCutSucceeds : kMsgListCutFails);
@@ -60,10 +60,10 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
   if (!facts.opened) {
     switch (facts.whyNotOpened) {
       case NotOpened::kMissing:
-        PrintMessage(stderr, kMsgListMissing, path);
+        PrintMessage(stderr, kHintSetMissing, path);
         break;
       case NotOpened::kDenied:
-        PrintMessage(stderr, kMsgListDenied, path);
+        PrintMessage(stderr, kHintSetDenied, path);
         break;
       case NotOpened::kDirectory:
         PrintMessage(stderr, kMsgListDirectory, path);
@@ -72,7 +72,7 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
         PrintMessage(stderr, kMsgListNotAFile, path);
         break;
       case NotOpened::kOther:
-        PrintMessage(stderr, kMsgListCannotOpen, path, std::strerror(facts.openError));
+        PrintMessage(stderr, kHintSetOther, path, std::strerror(facts.openError));
         break;
     }
     return;

@@ -421,19 +421,15 @@ inline constexpr Message kMsgListTooManyImages = {
 // The system's reason.
 inline constexpr Message kMsgListReadFailed = {"  問題: 読み込みに失敗しました (%s)。\n",
                                                "  problem: a read failed (%s)\n"};
-// On standard error, for a file that cannot be opened: the file as named
-// (and the system's reason, in its own words, where none of the others says
-// why).
-inline constexpr Message kMsgListMissing = {"%s を開けません: そのようなファイルはありません。\n",
-                                            "cannot open %s: no such file or directory\n"};
-inline constexpr Message kMsgListDenied = {"%s を開けません: アクセス権がありません。\n",
-                                           "cannot open %s: permission denied\n"};
+// On standard error, for a file that cannot be opened: the file as named.
+// A missing file, a denied one and the system's own reason take the texts
+// of the run's hints (kHintSetMissing, kHintSetDenied, kHintSetOther),
+// which the list writes on every stream.
 inline constexpr Message kMsgListDirectory = {"%s を開けません: ディレクトリです。\n",
                                               "cannot open %s: it is a directory\n"};
 inline constexpr Message kMsgListNotAFile = {
     "%s を開けません: パイプやデバイスは D88 ファイルとして読めません。\n",
     "cannot open %s: a pipe or device cannot be read as a D88 file\n"};
-inline constexpr Message kMsgListCannotOpen = {"%s を開けません: %s\n", "cannot open %s: %s\n"};
 // %s: the name the tool was started by.
 inline constexpr Message kMsgListUsage = {"使い方: %s --list [--json] D88FILE...\n",
                                           "Usage: %s --list [--json] D88FILE...\n"};
@@ -535,11 +531,8 @@ inline constexpr const Message* kAllMessages[] = {
     &kMsgListTooSmall,
     &kMsgListTooManyImages,
     &kMsgListReadFailed,
-    &kMsgListMissing,
-    &kMsgListDenied,
     &kMsgListDirectory,
     &kMsgListNotAFile,
-    &kMsgListCannotOpen,
     &kMsgListUsage,
     &kMsgListNotWritten,
 };
