@@ -11,7 +11,7 @@
 #include "file_read.h"
 #include "host_file.h"
 #include "little_endian.h"
-#include "walk_memory.h"
+#include "record_index.h"
 
 D88Image::D88Image()
     : stream(nullptr),
@@ -30,13 +30,13 @@ D88Image::D88Image()
       indexedEnd(0),
       diskName{},
       writable(false),
-      rememberWalks(true),
+      plainSearch(nullptr),
       readError(0),
-      walkMemory(nullptr) {}
+      recordIndex(nullptr) {}
 
 D88Image::~D88Image() {
   CloseStream();
-  WalkMemory::Destroy(walkMemory);
+  RecordIndex::Destroy(recordIndex);
 }
 
 void D88Image::CloseStream() {
@@ -46,22 +46,23 @@ void D88Image::CloseStream() {
   }
 }
 
-bool D88Image::Open(const char* path, D88Access access) {
-  ForgetWalks();
-  if (path == nullptr) {
-    bool closed = true;
-    if (stream != nullptr) {
-      // A write that failed earlier leaves only the error mark behind, with
-      // nothing for the close itself to fail on.
-      closed = std::ferror(stream) == 0;
-      closed = std::fclose(stream) == 0 && closed;
-      stream = nullptr;
-    }
-    imageCount = 0;
-    mediaType = -1;
-    return closed;
+bool D88Image::Close() {
+  ForgetRecords();
+  bool closed = true;
+  if (stream != nullptr) {
+    // A write that failed earlier leaves only the error mark behind, with
+    // nothing for the close itself to fail on.
+    closed = std::ferror(stream) == 0;
+    closed = std::fclose(stream) == 0 && closed;
+    stream = nullptr;
   }
+  imageCount = 0;
+  mediaType = -1;
+  return closed;
+}
 
+bool D88Image::Open(const char* path, D88Access access) {
+  ForgetRecords();
   // The earlier file is only ever read by the time another is opened, so its
   // close has nothing left to report.
   CloseStream();
@@ -69,17 +70,16 @@ bool D88Image::Open(const char* path, D88Access access) {
   readError = 0;
   writable = access == D88Access::kUpdate;
   stream = writable ? OpenHostFileForUpdate(path) : OpenHostFileForReading(path);
-  // Unbuffered: the walks read whole blocks themselves (file_blocks.h), and
-  // a sector write is then one seek and one write, with no read around it.
-  // Walks afresh read through the stream's buffer, as they always did. A
-  // buffer can only be chosen before the first transfer, so an adopted
-  // stream keeps its own.
-  if (stream != nullptr && rememberWalks) std::setvbuf(stream, nullptr, _IONBF, 0);
+  // Unbuffered: the searches read whole blocks themselves (file_blocks.h),
+  // and a sector write is then one seek and one write, with no read around
+  // it. A plain search reads through the stream's buffer. A buffer can only
+  // be chosen before the first transfer, so an adopted stream keeps its own.
+  if (stream != nullptr && plainSearch == nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
   return IndexImages();
 }
 
 bool D88Image::Adopt(FILE* openStream) {
-  ForgetWalks();
+  ForgetRecords();
   CloseStream();
   imageCount = 0;
   readError = 0;
@@ -143,8 +143,8 @@ bool D88Image::SelectImage(int32_t index) {
   if (stream == nullptr) {
     return false;
   }
+  // What was read of the file holds for every image: only writes change it.
   ClearSelection();
-  ForgetWalks();
   if (index < 0 || index >= imageCount) {
     return false;
   }

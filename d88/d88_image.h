@@ -2,8 +2,8 @@
 // data of one selected image, against which sectors are found, read and
 // overwritten by track index and sector ID. It owns its stream and prints
 // nothing: every outcome is a result, and a seek or read of the file that
-// fails is one too (ReadError). Its one allocation is the memory of the
-// sector walks (walk_memory.h), made on the first sector operation.
+// fails is one too (ReadError). What its searches read of the file is kept in
+// the record index (record_index.h), made on the first sector operation.
 #ifndef D88_D88_IMAGE_H
 #define D88_D88_IMAGE_H
 
@@ -13,10 +13,16 @@
 #include "d88_layout.h"
 
 class FileBlocks;
-class WalkMemory;
+class RecordIndex;
 
 // How Open holds the file: a source is only read, the new image is updated.
 enum class D88Access { kReadOnly, kUpdate };
+
+// A search of a track whose first record stands at start for the record of
+// id (sector_record.h), in the form of RecordIndex::Find: a walk that the
+// tests and the fuzzing put in the index's place to compare the two.
+using D88Search = int32_t (*)(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
+                              int& failure);
 
 // Why the index of a file's images ended: at a header that could not be read
 // whole (the file ends there, or a read failed: see ReadError), at the most
@@ -31,14 +37,15 @@ class D88Image {
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
 
-  // With a path: closes any file still held, opens the file ("rb" or "r+b")
-  // and indexes its images; false when it cannot be opened, is a directory,
-  // or cannot be sought in (a pipe, a socket, a terminal). A file whose
-  // index stops at a read error opens all the same, with the images before
-  // it: see ReadError. With null: closes the file; false when a sector write
-  // or the close failed, that is when sector data written since the open may
-  // not have reached the file.
-  bool Open(const char* path, D88Access access = D88Access::kUpdate);
+  // Closes any file still held, opens the file (read-only unless the caller
+  // asks to update it) and indexes its images; false when it cannot be
+  // opened, is a directory, or cannot be sought in (a pipe, a socket, a
+  // terminal). A file whose index stops at a read error opens all the same,
+  // with the images before it: see ReadError.
+  bool Open(const char* path, D88Access access = D88Access::kReadOnly);
+  // Closes the file; false when a sector write or the close failed, that is
+  // when sector data written since the open may not have reached the file.
+  bool Close();
   // Takes a stream open for reading and writing that the caller has just
   // created (so that no other file can have come to stand at its name) and
   // indexes it as Open does for update. The object owns it from then on and
@@ -51,7 +58,7 @@ class D88Image {
   // sector not found, fewer bytes), as for a file cut there: only this tells
   // the two apart, and the caller decides what a failure means, so that a
   // disk that cannot be read does not pass for a set without that disk. Ask
-  // it after Open and after the reads; closing (Open(nullptr)) keeps it. The
+  // it after Open and after the reads; Close keeps it. The
   // seek before a sector write counts too.
   int ReadError() const { return readError; }
   // True when path names the very file that is open, however it is spelled
@@ -105,10 +112,10 @@ class D88Image {
   int32_t WriteSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
                        const uint8_t* buffer, int32_t length);
 
-  // With false, every search walks its track afresh through the stream,
-  // which the walks with memory must match (the fuzzing compares the two);
-  // called before Open, the stream then keeps its buffer too.
-  void RememberWalks(bool remember);
+  // Every search walks through search instead of the record index, and every
+  // read goes to the stream, which keeps its buffer when this is called
+  // before Open: the comparison of the tests and the fuzzing.
+  void SearchWith(D88Search search);
 
  private:
   struct SectorId {
@@ -118,11 +125,14 @@ class D88Image {
   void CloseStream();
   bool IndexImages();
   void ClearSelection();
-  void ForgetWalks();
+  void ForgetRecords();
   FileBlocks* Blocks();
   bool TrackStart(int32_t trackIndex, int64_t& position) const;
-  int32_t FindSector(const SectorId& id, int64_t& dataPosition, int64_t& start);
+  int32_t FindSector(const SectorId& id, int64_t& dataPosition);
   void StepToNextSector(SectorId& id) const;
+  // A run read into readInto, or written from writeFrom (the other null).
+  int32_t TransferSectors(const SectorId& first, uint8_t* readInto, const uint8_t* writeFrom,
+                          int32_t length);
 
   FILE* stream;
   int32_t imageCount;
@@ -140,9 +150,9 @@ class D88Image {
   int64_t indexedEnd;
   char diskName[kDiskNameFieldSize];
   bool writable;
-  bool rememberWalks;
+  D88Search plainSearch;
   int readError;
-  WalkMemory* walkMemory;
+  RecordIndex* recordIndex;
 };
 
 #endif

@@ -1,8 +1,8 @@
 // Runs of consecutive sectors. Each sector is one call of ReadSector or
-// WriteSector, which walks its track afresh; the run keeps only its cursor.
-// The cursor steps R up to lastSector, then to the other side of the cylinder
-// (the next track index), then to side 0 of the next cylinder: the order of
-// the track tables whose track index is C * 2 + H.
+// WriteSector, which finds it through the record index; the run keeps only its
+// cursor. The cursor steps R up to lastSector, then to the other side of the
+// cylinder (the next track index), then to side 0 of the next cylinder: the
+// order of the track tables whose track index is C * 2 + H.
 #include <algorithm>
 
 #include "d88_image.h"
@@ -24,48 +24,42 @@ void D88Image::StepToNextSector(SectorId& id) const {
   }
 }
 
-int32_t D88Image::ReadSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
-                              uint8_t* buffer, int32_t length) {
-  if (n < 0 || n > kMaxSizeCode) {
+// Reading and writing step alike and differ in what a short sector does: a
+// read ends the run uncounted there, though the sector's bytes may already
+// stand in the buffer; a write puts what fits there and offers the rest to
+// the next sector.
+int32_t D88Image::TransferSectors(const SectorId& first, uint8_t* readInto,
+                                  const uint8_t* writeFrom, int32_t length) {
+  if (first.n < 0 || first.n > kMaxSizeCode) {
     return 0;
   }
-  const int32_t chunk = SectorSize(n);
-  SectorId id{trackIndex, c, h, r, n};
+  const int32_t chunk = SectorSize(first.n);
+  SectorId id = first;
   int32_t total = 0;
   while (total < length) {
-    int32_t part = std::min(chunk, length - total);
-    // A sector that is missing or shorter than its chunk ends the run
-    // uncounted, though its bytes may already stand in the buffer.
-    if (ReadSector(id.trackIndex, id.c, id.h, id.r, n, buffer + total, part) < part) {
-      return total;
+    const int32_t part = std::min(chunk, length - total);
+    if (writeFrom != nullptr) {
+      const int32_t written =
+          WriteSector(id.trackIndex, id.c, id.h, id.r, id.n, writeFrom + total, part);
+      if (written == 0) return total;
+      total += written;
+    } else {
+      if (ReadSector(id.trackIndex, id.c, id.h, id.r, id.n, readInto + total, part) < part) {
+        return total;
+      }
+      total += part;
     }
-    total += part;
-    StepToNextSector(id);
+    if (total < length) StepToNextSector(id);
   }
   return total;
 }
 
+int32_t D88Image::ReadSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
+                              uint8_t* buffer, int32_t length) {
+  return TransferSectors({trackIndex, c, h, r, n}, buffer, nullptr, length);
+}
+
 int32_t D88Image::WriteSectors(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
                                const uint8_t* buffer, int32_t length) {
-  if (n < 0 || n > kMaxSizeCode) {
-    return 0;
-  }
-  const int32_t chunk = SectorSize(n);
-  SectorId id{trackIndex, c, h, r, n};
-  int32_t total = 0;
-  while (total < length) {
-    int32_t part = std::min(chunk, length - total);
-    // A sector shorter than the chunk takes what fits; the rest is offered to
-    // the next sector.
-    int32_t written = WriteSector(id.trackIndex, id.c, id.h, id.r, n, buffer + total, part);
-    if (written == 0) {
-      return total;
-    }
-    total += written;
-    if (total >= length) {
-      return total;
-    }
-    StepToNextSector(id);
-  }
-  return total;
+  return TransferSectors({trackIndex, c, h, r, n}, nullptr, buffer, length);
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static std::vector<uint8_t> buffer(70000);
   D88Image image;
-  if (!image.Open(path)) return 0;
+  if (!image.Open(path, D88Access::kUpdate)) return 0;
   const int32_t count = image.GetImageCount();
   for (int32_t index = -1; index <= count; ++index) {
     if (!image.SelectImage(index)) continue;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.WriteSectors(trackIndex, c, h, r, n, buffer.data(), length);
     image.WriteSector(trackIndex, c, h, r, n, buffer.data(), length);
   }
-  image.Open(nullptr);
+  image.Close();
 #ifdef QDF4GAME_FUZZ_PLANTED_FAULT
   // Proves that fuzz/run fails on a finding: a file of several images, as
   // the multi-disk seeds are, stands for one.

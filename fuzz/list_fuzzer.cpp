@@ -77,7 +77,7 @@ void CompareWithThePass() {
                 image.cutSucceeds[2] == image.cutSucceeds[3],
             kTarget, "a program's two cuts differ");
   }
-  theImage.Open(nullptr);
+  theImage.Close();
 }
 
 }  // namespace

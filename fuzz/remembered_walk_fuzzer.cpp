@@ -20,6 +20,7 @@
 #include "d88_builder.h"
 #include "d88_image.h"
 #include "invariant.h"
+#include "plain_walk.h"
 #include "scratch_file.h"
 
 namespace {
@@ -129,8 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t writeEvery = static_cast<uint8_t>(knobs.raw[12] % 5 + 1);
 
   Pair pair;
-  pair.plain.RememberWalks(false);
-  Require(pair.remembering.Open(rememberingPath.c_str()) == pair.plain.Open(plainPath.c_str()),
+  pair.plain.SearchWith(PlainWalk);
+  Require(pair.remembering.Open(rememberingPath.c_str(), D88Access::kUpdate) ==
+              pair.plain.Open(plainPath.c_str(), D88Access::kUpdate),
           "Open differs");
   pair.SameReadError("Open differs");
   const int32_t count = pair.remembering.GetImageCount();
@@ -170,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pair.WriteSector(trackIndex, c, h, r, n, length, knobs.raw[15]);
     pair.ReadEveryListedSector(true, readLength);
   }
-  Require(pair.remembering.Open(nullptr) == pair.plain.Open(nullptr), "closing differs");
+  Require(pair.remembering.Close() == pair.plain.Close(), "closing differs");
   Require(fixture::ReadFile(rememberingPath) == fixture::ReadFile(plainPath), "the files differ");
   return 0;
 }

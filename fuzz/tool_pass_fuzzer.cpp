@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (theImage.ReadError() == 0) PlaceCutFiles(cuts);
     }
     DropCutFiles();
-    theImage.Open(nullptr);
+    theImage.Close();
   }
 #ifdef QDF4GAME_FUZZ_PLANTED_FAULT
   // Proves that fuzz/run fails on a finding: a cut program stands for one.

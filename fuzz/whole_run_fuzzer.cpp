@@ -98,7 +98,7 @@ Cuts ExpectedCuts(const char* path) {
     if (source.ReadSectors(72, 36, 0, 4, 3, game2.data(), kGame2Bytes) == kGame2Bytes)
       cuts.game2 = game2;
   }
-  source.Open(nullptr);
+  source.Close();
   return cuts;
 }
 
@@ -206,7 +206,7 @@ std::vector<std::string> UnknownFiles(const std::set<std::string>& known) {
 // end would close closed (a temporary file still held is removed, as the
 // process end does).
 void RestoreProcessStartState() {
-  theImage.Open(nullptr);
+  theImage.Close();
   theImage.SetSectorRange(1, 16);
   outFile.Discard();
   DropCutFiles();

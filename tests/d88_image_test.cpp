@@ -23,7 +23,7 @@ class D88ImageTest : public ::testing::Test {
   // Writes the bytes to a file and opens it in image.
   void OpenBytes(const Bytes& bytes) {
     ASSERT_TRUE(fixture::WriteFile(path, bytes));
-    ASSERT_TRUE(image.Open(path.c_str()));
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
   }
 
   static DiskImage Named(const std::string& name, uint8_t mediaType = 0) {
@@ -44,7 +44,7 @@ TEST_F(D88ImageTest, NewObjectHoldsNothing) {
   EXPECT_EQ(image.GetMediaType(), -1);
   EXPECT_STREQ(image.GetDiskName(), "");
   EXPECT_FALSE(image.SelectImage(0));
-  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_TRUE(image.Close());
   EXPECT_EQ(image.GetImageCount(), 0);
   EXPECT_EQ(image.GetMediaType(), -1);
 }
@@ -59,7 +59,7 @@ TEST_F(D88ImageTest, FilesShorterThanOneHeaderHoldNoImage) {
 }
 
 TEST_F(D88ImageTest, MissingFileDoesNotOpen) {
-  EXPECT_FALSE(image.Open((dir / "absent.d88").c_str()));
+  EXPECT_FALSE(image.Open((dir / "absent.d88").c_str(), D88Access::kUpdate));
   EXPECT_EQ(image.GetImageCount(), 0);
   EXPECT_FALSE(image.SelectImage(0));
 }
@@ -193,7 +193,7 @@ TEST_F(D88ImageTest, HeaderThatShrankAwayIsNotSelected) {
 TEST_F(D88ImageTest, CloseForgetsTheIndex) {
   OpenBytes(fixture::BuildFile({Named("ONE", 3)}));
   ASSERT_TRUE(image.SelectImage(0));
-  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_TRUE(image.Close());
   EXPECT_EQ(image.GetImageCount(), 0);
   EXPECT_EQ(image.GetMediaType(), -1);
   EXPECT_FALSE(image.SelectImage(0));
@@ -207,9 +207,9 @@ TEST_F(D88ImageTest, ReopeningDoesNotLeakStreams) {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                          std::filesystem::directory_iterator{});
   };
-  ASSERT_TRUE(image.Open(path.c_str()));
+  ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
   auto before = openDescriptors();
-  for (int i = 0; i < 200; ++i) ASSERT_TRUE(image.Open(path.c_str()));
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
   EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(image.GetImageCount(), 1);
 }
@@ -223,13 +223,13 @@ bool CloseReportsFailedWrite(const std::string& path) {
   setrlimit(RLIMIT_FSIZE, &limit);
   D88Image image;
   uint8_t data[256] = {1, 2, 3};
-  if (!image.Open(path.c_str()) || !image.SelectImage(0)) return false;
+  if (!image.Open(path.c_str(), D88Access::kUpdate) || !image.SelectImage(0)) return false;
   // The write may fail at once or when it is flushed; either way the close
   // must tell, also when the failed write is followed by others.
   image.WriteSector(3, 1, 1, 16, 1, data, 256);
   image.WriteSector(3, 1, 1, 15, 1, data, 256);
   image.ReadSector(3, 1, 1, 1, 1, data, 256);
-  return !image.Open(nullptr);
+  return !image.Close();
 }
 
 TEST_F(D88ImageTest, CloseReportsWritesThatFailed) {
@@ -239,9 +239,9 @@ TEST_F(D88ImageTest, CloseReportsWritesThatFailed) {
   EXPECT_EXIT(std::_Exit(CloseReportsFailedWrite(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
   // Without the limit the same write reaches the file and the close succeeds.
   uint8_t data[256] = {1, 2, 3};
-  ASSERT_TRUE(image.Open(path.c_str()) && image.SelectImage(0));
+  ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate) && image.SelectImage(0));
   ASSERT_EQ(image.WriteSector(3, 1, 1, 16, 1, data, 256), 256);
-  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_TRUE(image.Close());
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ TEST_F(D88ImageTest, ReadOnlyImageRefusesSectorWrites) {
   EXPECT_EQ(image.ReadSector(3, 1, 1, 16, 1, data, 256), 256);
   EXPECT_EQ(image.WriteSector(3, 1, 1, 16, 1, data, 256), 0);
   EXPECT_EQ(image.WriteSectors(3, 1, 1, 1, 1, data, 256), 0);
-  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_TRUE(image.Close());
   EXPECT_EQ(fixture::ReadFile(path).value_or(Bytes{}), bytes);
 }
 
@@ -294,7 +294,7 @@ TEST_F(D88ImageTest, HoldsFileKnowsTheOpenFileUnderAnyName) {
   EXPECT_TRUE(image.HoldsFile((dir.Path() + "/./disk.d88").c_str()));
   EXPECT_FALSE(image.HoldsFile(other.c_str())) << "same bytes, another file";
   EXPECT_FALSE(image.HoldsFile((dir / "absent").c_str()));
-  image.Open(nullptr);
+  image.Close();
   EXPECT_FALSE(image.HoldsFile(path.c_str())) << "no file open";
 }
 
@@ -311,7 +311,7 @@ TEST_F(D88ImageTest, AdoptTakesAStreamJustWritten) {
   EXPECT_STREQ(image.GetDiskName(), "B");
   const Bytes sector(128, 0x3C);
   EXPECT_EQ(image.WriteSector(0, 0, 0, 1, 1, sector.data(), 128), 128);
-  EXPECT_TRUE(image.Open(nullptr));
+  EXPECT_TRUE(image.Close());
   DiskImage expected = Named("B");
   fixture::StoreRun(expected, {{0, 1}}, sector);
   Bytes after = fixture::ReadFile(path).value_or(Bytes{});
@@ -329,7 +329,7 @@ TEST_F(D88ImageTest, HoldsFileKnowsTheOpenFileBySizeTimeAndStart) {
   ASSERT_TRUE(fixture::WriteFile(path, bytes));
   const timespec setTime[2] = {{0, UTIME_OMIT}, {1700000000, 250000000}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), setTime, 0), 0);
-  ASSERT_TRUE(image.Open(path.c_str()));
+  ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
   struct Case {
     const char* what;
     long changedByte;  // -1: none

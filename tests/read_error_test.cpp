@@ -19,6 +19,7 @@
 #include "d88_builder.h"
 #include "d88_image.h"
 #include "hexdump.h"
+#include "plain_walk.h"
 #include "temp_dir.h"
 
 namespace {
@@ -152,7 +153,7 @@ constexpr int kSteps = 5;
 std::vector<Seen> RunCalls(Medium& medium, bool remember, bool buffered, Call call, int armStep) {
   std::vector<Seen> seen;
   D88Image image;
-  image.RememberWalks(remember);
+  if (!remember) image.SearchWith(PlainWalk);
   for (int step = 0; step < kSteps; ++step) {
     if (step == armStep) medium.armed = true;
     Bytes buffer(16 * 256, 0xEE);
@@ -277,7 +278,7 @@ TEST(ReadErrorTest, TheNextCallReadsAgainWhatFailed) {
         SCOPED_TRACE(std::string(c.what) + ", " + ModeName(remember, buffered));
         Medium medium{set, c.fault, c.at};
         D88Image image;
-        image.RememberWalks(remember);
+        if (!remember) image.SearchWith(PlainWalk);
         ASSERT_TRUE(image.Adopt(OpenMedium(medium, buffered)));
         ASSERT_TRUE(image.SelectImage(1));
         Bytes buffer(256, 0xEE);
@@ -309,7 +310,7 @@ TEST(ReadErrorTest, TheFirstFailureIsKeptWithItsReason) {
                    ModeName(remember, true));
       Medium medium{set, Fault::kReadFails, Data(4) + 100};
       D88Image image;
-      image.RememberWalks(remember);
+      if (!remember) image.SearchWith(PlainWalk);
       ASSERT_TRUE(image.Adopt(OpenMedium(medium, true)));
       ASSERT_TRUE(image.SelectImage(1));
       Bytes buffer(256);
@@ -326,9 +327,9 @@ TEST(ReadErrorTest, TheFirstFailureIsKeptWithItsReason) {
   }
 }
 
-// A search that walks on past a full walk memory (more IDs than it keeps, in
-// one long track) meets a failure there as every other walk does.
-TEST(ReadErrorTest, AWalkPastAFullMemoryRecordsTheFailureToo) {
+// A search that walks on past many records (more IDs than a small index
+// keeps, in one long track) meets a failure there as every other walk does.
+TEST(ReadErrorTest, AWalkPastManyRecordsRecordsTheFailureToo) {
   DiskImage disk;
   fixture::Track& track = disk.tracks[0];
   constexpr int kDistinct = 60000;
@@ -358,13 +359,15 @@ TEST(ReadErrorTest, AWalkPastAFullMemoryRecordsTheFailureToo) {
                      ModeName(remember, buffered));
         Medium medium{file, fault, at};
         D88Image image;
-        image.RememberWalks(remember);
+        if (!remember) image.SearchWith(PlainWalk);
         ASSERT_TRUE(image.Adopt(OpenMedium(medium, buffered)));
         ASSERT_TRUE(image.SelectImage(0));
         Bytes buffer(256);
         EXPECT_EQ(image.ReadSector(0, 1, 0, 1, kN, buffer.data(), 256), 256) << "before";
-        image.SelectImage(0);  // forgets the walks
+        // A new open forgets what was read.
         medium.armed = true;
+        ASSERT_TRUE(image.Adopt(OpenMedium(medium, buffered)));
+        ASSERT_TRUE(image.SelectImage(0));
         EXPECT_EQ(image.ReadSector(0, 1, 0, 1, kN, buffer.data(), 256), 0);
         EXPECT_EQ(image.ReadError(), fault == Fault::kReadFails ? EIO : 0);
       }
@@ -408,7 +411,7 @@ TEST(ReadErrorTest, AWriteWhoseSeekFailsIsRecorded) {
     SCOPED_TRACE(ModeName(remember, false));
     Medium medium{set, Fault::kSeekFails, Data(4)};
     D88Image image;
-    image.RememberWalks(remember);
+    if (!remember) image.SearchWith(PlainWalk);
     // Unbuffered, as Open makes it: a buffered stream seeks only when it
     // writes its buffer out.
     ASSERT_TRUE(image.Adopt(OpenMedium(medium, false)));
@@ -430,7 +433,7 @@ TEST(ReadErrorTest, AFailedWriteMakesNoReadAtTheEndAFailure) {
     SCOPED_TRACE(ModeName(remember, false));
     Medium medium{cut, Fault::kWriteFails, 0};
     D88Image image;
-    image.RememberWalks(remember);
+    if (!remember) image.SearchWith(PlainWalk);
     ASSERT_TRUE(image.Adopt(OpenMedium(medium, false)));
     // The write goes to the first block of the file, so that the reads after
     // it read the block of track 9 anew.
@@ -445,7 +448,7 @@ TEST(ReadErrorTest, AFailedWriteMakesNoReadAtTheEndAFailure) {
     EXPECT_EQ(image.ReadSector(kTrack, kC, kH, 16, kN, buffer.data(), 256), 100);
     EXPECT_EQ(image.ReadSector(kTrack, kC, kH, 17, kN, buffer.data(), 256), 0);
     EXPECT_EQ(image.ReadError(), 0);
-    EXPECT_FALSE(image.Open(nullptr)) << "the write is reported by the close";
+    EXPECT_FALSE(image.Close()) << "the write is reported by the close";
   }
 }
 
@@ -458,7 +461,7 @@ TEST(ReadErrorTest, ReadsThatDoNotFailLeaveErrnoAsTheyFindIt) {
     SCOPED_TRACE(ModeName(remember, true));
     Medium cut{set, Fault::kEndsThere, Data(16) + 100, true};
     D88Image image;
-    image.RememberWalks(remember);
+    if (!remember) image.SearchWith(PlainWalk);
     errno = ENOSPC;
     ASSERT_TRUE(image.Adopt(OpenMedium(cut, true)));
     ASSERT_TRUE(image.SelectImage(1));
@@ -484,7 +487,7 @@ TEST(ReadErrorTest, OpenAndAdoptStartAfreshAndClosingKeepsTheError) {
   ASSERT_TRUE(image.Adopt(OpenMedium(failing, true)));
   EXPECT_EQ(image.GetImageCount(), 1);
   EXPECT_EQ(image.ReadError(), EIO);
-  image.Open(nullptr);
+  image.Close();
   EXPECT_EQ(image.ReadError(), EIO) << "kept by the close";
   ASSERT_TRUE(image.Adopt(OpenMedium(whole, true)));
   EXPECT_EQ(image.GetImageCount(), 2);

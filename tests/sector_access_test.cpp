@@ -28,12 +28,12 @@ class SectorAccessTest : public ::testing::Test {
   void Open() {
     file = fixture::BuildImage(disk);
     ASSERT_TRUE(fixture::WriteFile(path, file));
-    ASSERT_TRUE(image.Open(path.c_str()));
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
     ASSERT_TRUE(image.SelectImage(0));
   }
 
   Bytes FileNow() {
-    image.Open(nullptr);
+    image.Close();
     return fixture::ReadFile(path).value_or(Bytes{});
   }
 
@@ -267,7 +267,7 @@ TEST_F(SectorAccessTest, TrackOfASecondImageIsSoughtFromThatImage) {
   first.tracks[0] = fixture::FormattedTrack(0, 1, 1, 1);
   file = fixture::BuildFile({first, disk});
   ASSERT_TRUE(fixture::WriteFile(path, file));
-  ASSERT_TRUE(image.Open(path.c_str()));
+  ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
   ASSERT_TRUE(image.SelectImage(1));
   Bytes buffer(256);
   ASSERT_EQ(image.ReadSector(2, 1, 0, 7, 1, buffer.data(), 256), 256);

@@ -19,14 +19,14 @@ class SectorRunsTest : public ::testing::Test {
  protected:
   void Open(const DiskImage& disk) {
     ASSERT_TRUE(fixture::WriteFile(path, fixture::BuildImage(disk)));
-    ASSERT_TRUE(image.Open(path.c_str()));
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
     ASSERT_TRUE(image.SelectImage(0));
   }
 
   // The file as written by the runs, against the fixture with the expected
   // bytes stored into it.
   ::testing::AssertionResult FileHolds(const DiskImage& expected) {
-    if (!image.Open(nullptr)) return ::testing::AssertionFailure() << "close failed";
+    if (!image.Close()) return ::testing::AssertionFailure() << "close failed";
     return SameBytes(fixture::ReadFile(path).value_or(Bytes{}), fixture::BuildImage(expected));
   }
 

@@ -131,7 +131,7 @@ int WriteBootDisk(const ProgramCuts& cuts) {
       !theImage.SelectImage(0)) {
     int reason = theImage.ReadError();
     // Closed first: Windows removes no file that is still open.
-    theImage.Open(nullptr);
+    theImage.Close();
     outFile.NoteFailure(reason);
     outFile.Discard();
     ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
@@ -151,7 +151,7 @@ int WriteBootDisk(const ProgramCuts& cuts) {
   // Only a successful close proves that the sector writes reached the file;
   // until the rename the earlier disk keeps its name. errno then holds the
   // reason that the failed write or close left.
-  bool closed = theImage.Open(nullptr);
+  bool closed = theImage.Close();
   int closeReason = errno;
   if (!filled || !closed) {
     outFile.NoteFailure(!filled ? fillReason : closeReason);

@@ -80,7 +80,7 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
   errno = 0;
   if (!theImage.Open(path, D88Access::kReadOnly)) {
     const int error = errno;
-    theImage.Open(nullptr);
+    theImage.Close();
     facts.whyNotOpened = WhyNotOpenedForReading(path, error, facts.openError);
     return;
   }
@@ -125,5 +125,5 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
     }
   }
   facts.readError = theImage.ReadError();
-  theImage.Open(nullptr);
+  theImage.Close();
 }

@@ -79,7 +79,7 @@ TEST_F(BootDiskTest, BlankImageBytes) {
 TEST_F(BootDiskTest, BlankImageReadsBackAsOneImageOf80Tracks) {
   ASSERT_EQ(RunOn({}).status, 3);
   D88Image image;
-  ASSERT_TRUE(image.Open(PathOf("QDF4GAME.D88").c_str()));
+  ASSERT_TRUE(image.Open(PathOf("QDF4GAME.D88").c_str(), D88Access::kUpdate));
   EXPECT_EQ(image.GetImageCount(), 1);
   ASSERT_TRUE(image.SelectImage(0));
   EXPECT_EQ(image.GetMediaType(), 0);

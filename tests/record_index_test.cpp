@@ -9,6 +9,7 @@
 #include "d88_builder.h"
 #include "d88_image.h"
 #include "hexdump.h"
+#include "plain_walk.h"
 #include "temp_dir.h"
 
 namespace {
@@ -48,9 +49,9 @@ class WalkMemoryTest : public ::testing::Test {
  protected:
   void Open(const Bytes& file) {
     // Writes still buffered for an earlier file must not reach this one.
-    ASSERT_TRUE(image.Open(nullptr));
+    ASSERT_TRUE(image.Close());
     ASSERT_TRUE(fixture::WriteFile(path, file));
-    ASSERT_TRUE(image.Open(path.c_str()));
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate));
     ASSERT_TRUE(image.SelectImage(0));
   }
 
@@ -92,7 +93,7 @@ TEST_F(WalkMemoryTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
       {1, 7, 0, 0},     {0, 7, 70, 0x07}, {2, 3, 30, 0x03}, {1, 3, 30, 0x03},
   };
   D88Image plain;
-  plain.RememberWalks(false);
+  plain.SearchWith(PlainWalk);
   ASSERT_TRUE(plain.Open(path.c_str(), D88Access::kReadOnly));
   ASSERT_TRUE(plain.SelectImage(0));
   for (const Case& c : cases) {
@@ -194,7 +195,7 @@ TEST_F(WalkMemoryTest, TheIdFFFFFFFFIsFoundLikeAnyOther) {
   Open(fixture::BuildImage(disk));
   for (bool remember : {true, false}) {
     SCOPED_TRACE(remember ? "remembered" : "afresh");
-    image.RememberWalks(remember);
+    if (!remember) image.SearchWith(PlainWalk);
     Bytes buffer(300, kUntouched);
     ASSERT_EQ(image.ReadSector(0, 255, 255, 255, 255, buffer.data(), 256), 12);
     Bytes expected(300, kUntouched);

@@ -1,0 +1,387 @@
+// The record index's storage: arrays and tables from malloc that double when
+// full, so that an ordinary set costs a few kilobytes and a crafted chain what
+// its records need, up to the room. Where IDs and positions lie in the tables
+// differs from run to run, so that no file can be crafted to crowd them; what
+// is found never depends on it.
+#include "record_index.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "d88_layout.h"
+#include "file_read.h"
+#include "sector_record.h"
+
+struct RecordIndex::Record {
+  uint32_t position;  // of the header
+  uint32_t id;
+  uint16_t count;  // never 0: a count of 0 ends every walk, so it is a run's end
+  uint16_t dataLength;
+  uint32_t nextOfId;  // the next record of the same ID in the same run, or kNone
+};
+
+enum class RunEnd : uint8_t { kUnread, kEnded, kJoins };
+
+struct RecordIndex::Run {
+  uint32_t first, length;
+  RunEnd end;
+  bool endHeaderRead;  // ended by the header at next: a count of 0, or the file ends in it
+  uint32_t joins;      // the record after the last, for kJoins
+  int64_t next;        // the position after the last record
+};
+
+struct RecordIndex::IdSlot {
+  uint32_t first, last;  // first == kNone: a free slot
+};
+
+struct RecordIndex::WalkEnd {
+  uint32_t start;   // kNone: a free slot (no position reaches it)
+  uint32_t record;  // kEndUnknown, kNoCountEnds, or the record whose count ends the walk
+};
+
+namespace {
+
+// Records kept at most: with the tables below three quarters full, all of it
+// stays within 64 MiB (24 MiB of records, 8 MiB of positions, 16 MiB of IDs
+// at the most; 48 MiB, and less while a table is grown). Fuzz builds keep a
+// small room, so that walks on past a full one are tried on small inputs.
+#ifdef QDF4GAME_MOST_RECORDS
+constexpr uint32_t kMostRecords = QDF4GAME_MOST_RECORDS;
+#else
+constexpr uint32_t kMostRecords = 3u << 19;
+#endif
+constexpr uint32_t kEndUnknown = 0xFFFFFFFEu;
+constexpr uint32_t kNoCountEnds = 0xFFFFFFFDu;
+// A count is 16 bits, so no count ends a walk past this place.
+constexpr int64_t kLastCountedPlace = 0xFFFE;
+
+uint32_t Mix(uint32_t value, uint32_t key) {
+  value ^= key;
+  value ^= value >> 16;
+  value *= 0x7FEB352Du;
+  value ^= value >> 15;
+  value *= 0x846CA68Bu;
+  value ^= value >> 16;
+  return value;
+}
+
+// A table of slots whose every byte is 0xFF when free.
+template <typename Slot>
+Slot* NewTable(uint32_t size) {
+  auto* table = static_cast<Slot*>(std::malloc(sizeof(Slot) * size));
+  if (table != nullptr) std::memset(static_cast<void*>(table), 0xFF, sizeof(Slot) * size);
+  return table;
+}
+
+// Doubles table when one more slot would fill it beyond three quarters; each
+// used slot goes to the first free one from its hash. False when there is no
+// memory, the table unchanged.
+template <typename Slot, typename IsUsed, typename HashOf>
+bool MakeRoom(Slot*& table, uint32_t& mask, uint32_t used, IsUsed isUsed, HashOf hashOf) {
+  const uint32_t size = table == nullptr ? 0 : mask + 1;
+  if (uint64_t{used + 1} * 4 <= uint64_t{size} * 3) return true;
+  const uint32_t grown = size == 0 ? 64 : size * 2;
+  Slot* bigger = NewTable<Slot>(grown);
+  if (bigger == nullptr) return false;
+  for (uint32_t i = 0; i < size; ++i) {
+    if (!isUsed(table[i])) continue;
+    uint32_t slot = hashOf(table[i]) & (grown - 1);
+    while (isUsed(bigger[slot])) slot = (slot + 1) & (grown - 1);
+    bigger[slot] = table[i];
+  }
+  std::free(table);
+  table = bigger;
+  mask = grown - 1;
+  return true;
+}
+
+template <typename Element>
+bool MakeRoom(Element*& array, uint32_t& room, uint32_t wanted) {
+  if (wanted <= room) return true;
+  const uint32_t grown = room == 0 ? 64 : room * 2;
+  void* moved = std::realloc(array, sizeof(Element) * grown);
+  if (moved == nullptr) return false;
+  array = static_cast<Element*>(moved);
+  room = grown;
+  return true;
+}
+
+}  // namespace
+
+RecordIndex* RecordIndex::Create() {
+  void* storage = std::calloc(1, sizeof(RecordIndex));
+  if (storage == nullptr) {
+    return nullptr;
+  }
+  // Zero-filled members are an empty index: no arrays yet.
+  auto* index = new (storage) RecordIndex;
+  index->blocks.Forget();
+  index->hashKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(index) >> 4) ^
+                   static_cast<uint32_t>(std::time(nullptr)) * 0x9E3779B9u;
+  return index;
+}
+
+void RecordIndex::Destroy(RecordIndex* index) {
+  if (index != nullptr) {
+    index->Free();
+    index->~RecordIndex();
+    std::free(index);
+  }
+}
+
+void RecordIndex::Free() {
+  std::free(records);
+  std::free(runs);
+  std::free(ids);
+  std::free(positions);
+  std::free(walkEnds);
+  records = nullptr;
+  runs = nullptr;
+  ids = nullptr;
+  positions = nullptr;
+  walkEnds = nullptr;
+  recordCount = recordRoom = runCount = runRoom = 0;
+  idMask = idCount = positionMask = walkEndMask = walkEndCount = 0;
+}
+
+void RecordIndex::Forget() {
+  blocks.Forget();
+  Free();
+}
+
+uint32_t RecordIndex::RecordAt(int64_t position) const {
+  if (positions == nullptr) return kNone;
+  for (uint32_t slot = Mix(static_cast<uint32_t>(position), hashKey) & positionMask;;
+       slot = (slot + 1) & positionMask) {
+    const uint32_t record = positions[slot];
+    if (record == kNone || records[record].position == position) return record;
+  }
+}
+
+uint32_t RecordIndex::RunOf(uint32_t record) const {
+  uint32_t low = 0, high = runCount;  // runs[low].first <= record < runs[high].first
+  while (high - low > 1) {
+    const uint32_t middle = low + (high - low) / 2;
+    if (runs[middle].first <= record) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+uint32_t RecordIndex::FirstOfIdFrom(uint32_t run, uint32_t id, uint32_t from) const {
+  const Run& inRun = runs[run];
+  for (uint32_t slot = Mix(id ^ run * 0x85EBCA77u, hashKey) & idMask;; slot = (slot + 1) & idMask) {
+    const IdSlot& entry = ids[slot];
+    if (entry.first == kNone) return kNone;
+    if (records[entry.first].id == id && entry.first >= inRun.first &&
+        entry.first < inRun.first + inRun.length) {
+      uint32_t record = entry.first;
+      while (record != kNone && record < from) record = records[record].nextOfId;
+      return record;
+    }
+  }
+}
+
+RecordIndex::WalkEnd* RecordIndex::EndOfWalkFrom(int64_t start) {
+  const auto key = static_cast<uint32_t>(start);
+  auto hashOf = [this](const WalkEnd& end) { return Mix(end.start, hashKey); };
+  auto isUsed = [](const WalkEnd& end) { return end.start != kNone; };
+  if (walkEnds != nullptr) {
+    for (uint32_t slot = hashOf({key, 0}) & walkEndMask; isUsed(walkEnds[slot]);
+         slot = (slot + 1) & walkEndMask) {
+      if (walkEnds[slot].start == key) return &walkEnds[slot];
+    }
+  }
+  if (!MakeRoom(walkEnds, walkEndMask, walkEndCount, isUsed, hashOf)) return nullptr;
+  uint32_t slot = hashOf({key, 0}) & walkEndMask;
+  while (isUsed(walkEnds[slot])) slot = (slot + 1) & walkEndMask;
+  walkEnds[slot] = WalkEnd{key, kEndUnknown};
+  ++walkEndCount;
+  return &walkEnds[slot];
+}
+
+bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t count,
+                         uint16_t dataLength) {
+  const bool extends =
+      run != kNone && run + 1 == runCount && runs[run].first + runs[run].length == recordCount;
+  auto positionOf = [this](uint32_t record) { return Mix(records[record].position, hashKey); };
+  auto idOf = [this](const IdSlot& entry) {
+    return Mix(records[entry.first].id ^ RunOf(entry.first) * 0x85EBCA77u, hashKey);
+  };
+  // Every allocation first, so that no room leaves the index as it was.
+  if (recordCount >= kMostRecords || !MakeRoom(records, recordRoom, recordCount + 1) ||
+      (!extends && !MakeRoom(runs, runRoom, runCount + 1)) ||
+      !MakeRoom(
+          positions, positionMask, recordCount, [](uint32_t record) { return record != kNone; },
+          positionOf) ||
+      !MakeRoom(
+          ids, idMask, idCount, [](const IdSlot& entry) { return entry.first != kNone; }, idOf)) {
+    return false;
+  }
+  const uint32_t record = recordCount++;
+  if (!extends) {
+    if (run != kNone) {
+      runs[run].end = RunEnd::kJoins;
+      runs[run].joins = record;
+    }
+    run = runCount++;
+    runs[run] = Run{record, 0, RunEnd::kUnread, false, kNone, position};
+  }
+  ++runs[run].length;
+  records[record] = Record{static_cast<uint32_t>(position), id, count, dataLength, kNone};
+
+  uint32_t slot = positionOf(record) & positionMask;
+  while (positions[slot] != kNone) slot = (slot + 1) & positionMask;
+  positions[slot] = record;
+
+  for (slot = Mix(id ^ run * 0x85EBCA77u, hashKey) & idMask;; slot = (slot + 1) & idMask) {
+    IdSlot& entry = ids[slot];
+    if (entry.first == kNone) {
+      entry = IdSlot{record, record};
+      ++idCount;
+      break;
+    }
+    if (records[entry.first].id == id && entry.first >= runs[run].first) {
+      records[entry.last].nextOfId = record;
+      entry.last = record;
+      break;
+    }
+  }
+  return true;
+}
+
+int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
+                          int& failure) {
+  WalkEnd* walkEnd = EndOfWalkFrom(start);
+  uint32_t endRecord = walkEnd != nullptr ? walkEnd->record : kEndUnknown;
+  auto learnEnd = [&](uint32_t record) {
+    endRecord = record;
+    if (walkEnd != nullptr) walkEnd->record = record;
+  };
+  auto found = [&](uint32_t record) {
+    headerPosition = records[record].position;
+    return int32_t{records[record].dataLength};
+  };
+
+  int64_t place = 0;
+  int64_t position = start;
+  uint32_t run = kNone;  // the run that the records read next continue
+  uint8_t spare[kSectorHeaderSize];
+  for (;;) {
+    uint32_t at = RecordAt(position);
+    if (at != kNone && run != kNone) {
+      runs[run].end = RunEnd::kJoins;
+      runs[run].joins = at;
+    }
+    // Through the runs read before, from the record at on.
+    while (at != kNone) {
+      const uint32_t r = RunOf(at);
+      const Run& current = runs[r];
+      const uint32_t last = current.first + current.length;
+      const uint32_t ofId = FirstOfIdFrom(r, id, at);
+      if (endRecord == kEndUnknown) {
+        const uint32_t stop = ofId != kNone ? ofId : last;
+        uint32_t k = at;
+        while (k < stop && place <= kLastCountedPlace && place + 1 != records[k].count) {
+          ++k;
+          ++place;
+        }
+        if (k < stop && place <= kLastCountedPlace) {
+          learnEnd(k);
+          return -1;
+        }
+        if (k < stop) learnEnd(kNoCountEnds);
+        place += last - k;
+      } else if (endRecord >= at && endRecord < last) {
+        return ofId != kNone && ofId <= endRecord ? found(ofId) : -1;
+      } else {
+        place += last - at;
+      }
+      if (ofId != kNone) return found(ofId);
+      if (current.end == RunEnd::kJoins) {
+        at = current.joins;
+      } else if (current.end == RunEnd::kEnded) {
+        if (endRecord == kEndUnknown) learnEnd(kNoCountEnds);
+        return -1;
+      } else {
+        position = current.next;
+        run = r;
+        at = RecordAt(position);
+        if (at != kNone) {
+          runs[run].end = RunEnd::kJoins;
+          runs[run].joins = at;
+        }
+      }
+    }
+
+    // A record not read before.
+    int headerFailure = 0;
+    const uint8_t* header = blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
+    if (header == nullptr && headerFailure != 0) {
+      // The run stays unread here, to read this header again next time.
+      KeepFirstFailure(failure, headerFailure);
+      return -1;
+    }
+    const SectorRecord record = header != nullptr ? DecodeSectorRecord(header) : SectorRecord{};
+    if (record.count == 0) {
+      if (run != kNone) {
+        runs[run].end = RunEnd::kEnded;
+        runs[run].endHeaderRead = true;
+      }
+      return -1;
+    }
+    if (Append(run, position, record.id, record.count, record.dataLength)) {
+      const int64_t next = position + kSectorHeaderSize + record.dataLength;
+      runs[run].next = next;
+      runs[run].end = next > kMaxFileOffset ? RunEnd::kEnded : RunEnd::kUnread;
+      if (record.id != id && place + 1 == record.count) learnEnd(recordCount - 1);
+    } else {
+      // Past the room: the walk goes on without keeping what it reads.
+      run = kNone;
+    }
+    if (record.id == id) {
+      headerPosition = position;
+      return record.dataLength;
+    }
+    position += kSectorHeaderSize + record.dataLength;
+    // Every position that a walk reads is bounded here: it never goes beyond
+    // the largest offset of the layout.
+    if (place + 1 == record.count || position > kMaxFileOffset) {
+      return -1;
+    }
+    ++place;
+  }
+}
+
+bool RecordIndex::HeaderWasRead(int64_t position, int32_t count) const {
+  const int64_t end = position + count;
+  for (uint32_t r = 0; r < runCount; ++r) {
+    const Run& run = runs[r];
+    if (run.end == RunEnd::kEnded && run.endHeaderRead && run.next < end &&
+        run.next + kSectorHeaderSize > position) {
+      return true;
+    }
+    // The first header of the run that ends after position: positions rise
+    // along a run.
+    uint32_t low = run.first, high = run.first + run.length;
+    while (low < high) {
+      const uint32_t middle = low + (high - low) / 2;
+      if (records[middle].position + int64_t{kSectorHeaderSize} <= position) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    if (low < run.first + run.length && records[low].position < end) return true;
+  }
+  return false;
+}
+
+void RecordIndex::Written(int64_t position, int32_t count) {
+  if (count > 0 && HeaderWasRead(position, count)) Forget();
+}
