@@ -5,6 +5,7 @@
 // is found never depends on it.
 #include "record_index.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,12 +25,29 @@ struct RecordIndex::Record {
 
 enum class RunEnd : uint8_t { kUnread, kEnded, kJoins };
 
+// A run's records kept in full come first; those read past their room follow
+// in its tail, a list of outlines.
 struct RecordIndex::Run {
   uint32_t first, length;
   RunEnd end;
   bool endHeaderRead;  // ended by the header at next: a count of 0, or the file ends in it
   uint32_t joins;      // the record after the last, for kJoins
   int64_t next;        // the position after the last record
+  uint32_t tailFirst, tailLast;  // outlines, or kNone
+  uint32_t tailLength;           // records in them
+};
+
+// The outline of up to kOutlineRecords records read one after the other: where
+// they stand, a filter of their IDs, and the range of the one number that
+// tells which walks their counts end (the record's offset in its run, plus 1,
+// less its count: a walk ends there when its own offset less its place is
+// that number). A search reads the records again only where either may
+// concern it.
+struct RecordIndex::Outline {
+  int64_t position, end;  // of the first header, and after the last record
+  int64_t lowestKey, highestKey;
+  uint32_t length, next;
+  uint64_t filter[64];
 };
 
 struct RecordIndex::IdSlot {
@@ -37,21 +55,29 @@ struct RecordIndex::IdSlot {
 };
 
 struct RecordIndex::WalkEnd {
-  uint32_t start;   // kNone: a free slot (no position reaches it)
-  uint32_t record;  // kEndUnknown, kNoCountEnds, or the record whose count ends the walk
+  uint32_t start;    // kNone: a free slot (no position reaches it)
+  uint32_t record;   // kEndUnknown, kNoCountEnds, or the record whose count ends the walk
+  uint32_t tailRun;  // the run that begins here with its tail, or kNone
 };
 
 namespace {
 
-// Records kept at most: with the tables below three quarters full, all of it
-// stays within 64 MiB (24 MiB of records, 8 MiB of positions, 16 MiB of IDs
-// at the most; 48 MiB, and less while a table is grown). Fuzz builds keep a
-// small room, so that walks on past a full one are tried on small inputs.
+// Records kept in full at most: 4 MiB of records and, with the tables three
+// quarters full at most, 2 MiB of positions and 4 MiB of IDs; far more than
+// any real set's searches read. Past them records are kept in outlines, up
+// to kMostOutlines (34 MiB, 16,777,216 records); past those, not at all.
+// Fuzz builds keep a small room, so that every part is tried on small inputs.
 #ifdef QDF4GAME_MOST_RECORDS
 constexpr uint32_t kMostRecords = QDF4GAME_MOST_RECORDS;
+constexpr uint32_t kMostOutlines = QDF4GAME_MOST_RECORDS;
 #else
-constexpr uint32_t kMostRecords = 3u << 19;
+constexpr uint32_t kMostRecords = 1u << 18;
+constexpr uint32_t kMostOutlines = 1u << 16;
 #endif
+constexpr uint32_t kOutlineRecords = 256;
+// What SearchTail returns when the walk goes on past the tail.
+constexpr int32_t kPassedTail = -2;
+constexpr uint32_t kFilterBits = 64 * 64;
 constexpr uint32_t kEndUnknown = 0xFFFFFFFEu;
 constexpr uint32_t kNoCountEnds = 0xFFFFFFFDu;
 // A count is 16 bits, so no count ends a walk past this place.
@@ -108,6 +134,31 @@ bool MakeRoom(Element*& array, uint32_t& room, uint32_t wanted) {
   return true;
 }
 
+// The four bits of an ID in an outline's filter.
+struct FilterBits {
+  FilterBits(uint32_t id, uint32_t key) {
+    const uint32_t first = Mix(id, key), second = Mix(first, 0x5BD1E995u);
+    bits[0] = first % kFilterBits;
+    bits[1] = (first >> 16) % kFilterBits;
+    bits[2] = second % kFilterBits;
+    bits[3] = (second >> 16) % kFilterBits;
+  }
+  void Set(uint64_t* filter) const {
+    for (uint32_t bit : bits) filter[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  bool AllSet(const uint64_t* filter) const {
+    for (uint32_t bit : bits) {
+      if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return false;
+    }
+    return true;
+  }
+  uint32_t bits[4];
+};
+
+// A bit per hash of a header position kept in full: most positions read for
+// the first time are told so without a probe of the table.
+constexpr uint32_t kPositionFilterWords = 1u << 15;
+
 }  // namespace
 
 RecordIndex* RecordIndex::Create() {
@@ -137,6 +188,11 @@ void RecordIndex::Free() {
   std::free(ids);
   std::free(positions);
   std::free(walkEnds);
+  std::free(outlines);
+  std::free(positionFilter);
+  positionFilter = nullptr;
+  outlines = nullptr;
+  outlineCount = outlineRoom = 0;
   records = nullptr;
   runs = nullptr;
   ids = nullptr;
@@ -153,8 +209,11 @@ void RecordIndex::Forget() {
 
 uint32_t RecordIndex::RecordAt(int64_t position) const {
   if (positions == nullptr) return kNone;
-  for (uint32_t slot = Mix(static_cast<uint32_t>(position), hashKey) & positionMask;;
-       slot = (slot + 1) & positionMask) {
+  const uint32_t hash = Mix(static_cast<uint32_t>(position), hashKey);
+  if ((positionFilter[hash % (kPositionFilterWords * 64) / 64] >> (hash % 64) & 1) == 0) {
+    return kNone;
+  }
+  for (uint32_t slot = hash & positionMask;; slot = (slot + 1) & positionMask) {
     const uint32_t record = positions[slot];
     if (record == kNone || records[record].position == position) return record;
   }
@@ -192,15 +251,15 @@ RecordIndex::WalkEnd* RecordIndex::EndOfWalkFrom(int64_t start) {
   auto hashOf = [this](const WalkEnd& end) { return Mix(end.start, hashKey); };
   auto isUsed = [](const WalkEnd& end) { return end.start != kNone; };
   if (walkEnds != nullptr) {
-    for (uint32_t slot = hashOf({key, 0}) & walkEndMask; isUsed(walkEnds[slot]);
+    for (uint32_t slot = hashOf({key, 0, 0}) & walkEndMask; isUsed(walkEnds[slot]);
          slot = (slot + 1) & walkEndMask) {
       if (walkEnds[slot].start == key) return &walkEnds[slot];
     }
   }
   if (!MakeRoom(walkEnds, walkEndMask, walkEndCount, isUsed, hashOf)) return nullptr;
-  uint32_t slot = hashOf({key, 0}) & walkEndMask;
+  uint32_t slot = hashOf({key, 0, 0}) & walkEndMask;
   while (isUsed(walkEnds[slot])) slot = (slot + 1) & walkEndMask;
-  walkEnds[slot] = WalkEnd{key, kEndUnknown};
+  walkEnds[slot] = WalkEnd{key, kEndUnknown, kNone};
   ++walkEndCount;
   return &walkEnds[slot];
 }
@@ -214,7 +273,11 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
     return Mix(records[entry.first].id ^ RunOf(entry.first) * 0x85EBCA77u, hashKey);
   };
   // Every allocation first, so that no room leaves the index as it was.
-  if (recordCount >= kMostRecords || !MakeRoom(records, recordRoom, recordCount + 1) ||
+  if (positionFilter == nullptr) {
+    positionFilter = static_cast<uint64_t*>(std::calloc(kPositionFilterWords, sizeof(uint64_t)));
+  }
+  if (positionFilter == nullptr || recordCount >= kMostRecords ||
+      !MakeRoom(records, recordRoom, recordCount + 1) ||
       (!extends && !MakeRoom(runs, runRoom, runCount + 1)) ||
       !MakeRoom(
           positions, positionMask, recordCount, [](uint32_t record) { return record != kNone; },
@@ -230,12 +293,14 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
       runs[run].joins = record;
     }
     run = runCount++;
-    runs[run] = Run{record, 0, RunEnd::kUnread, false, kNone, position};
+    runs[run] = Run{record, 0, RunEnd::kUnread, false, kNone, position, kNone, kNone, 0};
   }
   ++runs[run].length;
   records[record] = Record{static_cast<uint32_t>(position), id, count, dataLength, kNone};
 
-  uint32_t slot = positionOf(record) & positionMask;
+  const uint32_t hash = positionOf(record);
+  positionFilter[hash % (kPositionFilterWords * 64) / 64] |= uint64_t{1} << (hash % 64);
+  uint32_t slot = hash & positionMask;
   while (positions[slot] != kNone) slot = (slot + 1) & positionMask;
   positions[slot] = record;
 
@@ -255,6 +320,81 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
   return true;
 }
 
+bool RecordIndex::KeepInOutline(uint32_t& run, int64_t position, uint32_t id, uint16_t count) {
+  const bool fits = run != kNone && runs[run].tailLast != kNone &&
+                    outlines[runs[run].tailLast].length < kOutlineRecords;
+  if (!fits &&
+      (outlineCount >= kMostOutlines || !MakeRoom(outlines, outlineRoom, outlineCount + 1) ||
+       (run == kNone && !MakeRoom(runs, runRoom, runCount + 1)))) {
+    return false;
+  }
+  if (run == kNone) {
+    // A run with no records kept in full: it begins with its tail.
+    run = runCount++;
+    runs[run] = Run{recordCount, 0, RunEnd::kUnread, false, kNone, position, kNone, kNone, 0};
+  }
+  Run& into = runs[run];
+  if (!fits) {
+    const uint32_t outline = outlineCount++;
+    Outline& fresh = outlines[outline];
+    std::memset(static_cast<void*>(&fresh), 0, sizeof fresh);
+    fresh.position = position;
+    fresh.lowestKey = INT64_MAX;
+    fresh.highestKey = INT64_MIN;
+    fresh.next = kNone;
+    if (into.tailLast != kNone) {
+      outlines[into.tailLast].next = outline;
+    } else {
+      into.tailFirst = outline;
+    }
+    into.tailLast = outline;
+  }
+  Outline& outline = outlines[into.tailLast];
+  const int64_t key = int64_t{into.length} + into.tailLength + 1 - count;
+  if (key < outline.lowestKey) outline.lowestKey = key;
+  if (key > outline.highestKey) outline.highestKey = key;
+  FilterBits(id, hashKey).Set(outline.filter);
+  ++outline.length;
+  ++into.tailLength;
+  return true;
+}
+
+int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, uint32_t id,
+                                bool endKnown, int64_t& headerPosition, int& failure) {
+  // Along a walk its offset in the run less its place stays the same.
+  const int64_t walkKey = int64_t{run.length} - place;
+  const FilterBits idBits(id, hashKey);
+  uint8_t spare[kSectorHeaderSize];
+  for (uint32_t o = run.tailFirst; o != kNone; o = outlines[o].next) {
+    const Outline& outline = outlines[o];
+    const bool mayHoldId = idBits.AllSet(outline.filter);
+    const bool mayEnd = !endKnown && place <= kLastCountedPlace && walkKey >= outline.lowestKey &&
+                        walkKey <= outline.highestKey;
+    if (!mayHoldId && !mayEnd) {
+      place += outline.length;
+      continue;
+    }
+    int64_t position = outline.position;
+    for (uint32_t i = 0; i < outline.length; ++i, ++place) {
+      int headerFailure = 0;
+      const uint8_t* header =
+          blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
+      if (header == nullptr) {
+        if (headerFailure != 0) KeepFirstFailure(failure, headerFailure);
+        return -1;
+      }
+      const SectorRecord record = DecodeSectorRecord(header);
+      if (record.id == id) {
+        headerPosition = position;
+        return record.dataLength;
+      }
+      if (!endKnown && place + 1 == record.count) return -1;
+      position += kSectorHeaderSize + record.dataLength;
+    }
+  }
+  return kPassedTail;
+}
+
 int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
                           int& failure) {
   WalkEnd* walkEnd = EndOfWalkFrom(start);
@@ -272,6 +412,8 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
   int64_t position = start;
   uint32_t run = kNone;  // the run that the records read next continue
   uint8_t spare[kSectorHeaderSize];
+  // A run that begins at start with its tail is found through the start.
+  uint32_t tailRun = walkEnd != nullptr ? walkEnd->tailRun : kNone;
   for (;;) {
     uint32_t at = RecordAt(position);
     if (at != kNone && run != kNone) {
@@ -279,30 +421,39 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
       runs[run].joins = at;
     }
     // Through the runs read before, from the record at on.
-    while (at != kNone) {
-      const uint32_t r = RunOf(at);
-      const Run& current = runs[r];
-      const uint32_t last = current.first + current.length;
-      const uint32_t ofId = FirstOfIdFrom(r, id, at);
-      if (endRecord == kEndUnknown) {
-        const uint32_t stop = ofId != kNone ? ofId : last;
-        uint32_t k = at;
-        while (k < stop && place <= kLastCountedPlace && place + 1 != records[k].count) {
-          ++k;
-          ++place;
+    while (at != kNone || tailRun != kNone) {
+      uint32_t r = tailRun;
+      tailRun = kNone;
+      if (at != kNone) {
+        r = RunOf(at);
+        const uint32_t last = runs[r].first + runs[r].length;
+        const uint32_t ofId = FirstOfIdFrom(r, id, at);
+        if (endRecord == kEndUnknown) {
+          const uint32_t stop = ofId != kNone ? ofId : last;
+          uint32_t k = at;
+          while (k < stop && place <= kLastCountedPlace && place + 1 != records[k].count) {
+            ++k;
+            ++place;
+          }
+          if (k < stop && place <= kLastCountedPlace) {
+            learnEnd(k);
+            return -1;
+          }
+          if (k < stop) learnEnd(kNoCountEnds);
+          place += last - k;
+        } else if (endRecord >= at && endRecord < last) {
+          return ofId != kNone && ofId <= endRecord ? found(ofId) : -1;
+        } else {
+          place += last - at;
         }
-        if (k < stop && place <= kLastCountedPlace) {
-          learnEnd(k);
-          return -1;
-        }
-        if (k < stop) learnEnd(kNoCountEnds);
-        place += last - k;
-      } else if (endRecord >= at && endRecord < last) {
-        return ofId != kNone && ofId <= endRecord ? found(ofId) : -1;
-      } else {
-        place += last - at;
+        if (ofId != kNone) return found(ofId);
       }
-      if (ofId != kNone) return found(ofId);
+      const Run& current = runs[r];
+      if (current.tailFirst != kNone) {
+        const int32_t inTail = SearchTail(stream, current, place, id, endRecord != kEndUnknown,
+                                          headerPosition, failure);
+        if (inTail != kPassedTail) return inTail;
+      }
       if (current.end == RunEnd::kJoins) {
         at = current.joins;
       } else if (current.end == RunEnd::kEnded) {
@@ -335,11 +486,19 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
       }
       return -1;
     }
-    if (Append(run, position, record.id, record.count, record.dataLength)) {
+    const bool inFull = Append(run, position, record.id, record.count, record.dataLength);
+    // Past the room in full, a run goes on in outlines; one begins only at a
+    // start, through which the next search finds it.
+    const bool begins = run == kNone && position == start && walkEnd != nullptr;
+    const bool outlined = !inFull && recordCount >= kMostRecords && (run != kNone || begins) &&
+                          KeepInOutline(run, position, record.id, record.count);
+    if (outlined && begins) walkEnd->tailRun = run;
+    if (inFull || outlined) {
       const int64_t next = position + kSectorHeaderSize + record.dataLength;
       runs[run].next = next;
       runs[run].end = next > kMaxFileOffset ? RunEnd::kEnded : RunEnd::kUnread;
-      if (record.id != id && place + 1 == record.count) learnEnd(recordCount - 1);
+      if (outlined) outlines[runs[run].tailLast].end = next;
+      if (inFull && record.id != id && place + 1 == record.count) learnEnd(recordCount - 1);
     } else {
       // Past the room: the walk goes on without keeping what it reads.
       run = kNone;
@@ -365,6 +524,10 @@ bool RecordIndex::HeaderWasRead(int64_t position, int32_t count) const {
     if (run.end == RunEnd::kEnded && run.endHeaderRead && run.next < end &&
         run.next + kSectorHeaderSize > position) {
       return true;
+    }
+    // An outline does not say where its headers stand: all it spans counts.
+    for (uint32_t o = run.tailFirst; o != kNone; o = outlines[o].next) {
+      if (outlines[o].position < end && outlines[o].end > position) return true;
     }
     // The first header of the run that ends after position: positions rise
     // along a run.

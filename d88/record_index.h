@@ -57,6 +57,7 @@ class RecordIndex {
   struct Run;
   struct IdSlot;
   struct WalkEnd;
+  struct Outline;
 
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
@@ -65,6 +66,9 @@ class RecordIndex {
   uint32_t FirstOfIdFrom(uint32_t run, uint32_t id, uint32_t from) const;
   WalkEnd* EndOfWalkFrom(int64_t start);
   bool Append(uint32_t& run, int64_t position, uint32_t id, uint16_t count, uint16_t dataLength);
+  bool KeepInOutline(uint32_t& run, int64_t position, uint32_t id, uint16_t count);
+  int32_t SearchTail(FILE* stream, const Run& run, int64_t& place, uint32_t id, bool endKnown,
+                     int64_t& headerPosition, int& failure);
   bool HeaderWasRead(int64_t position, int32_t count) const;
   void Free();
 
@@ -77,10 +81,13 @@ class RecordIndex {
   // Open addressing, a power of two each, never more than three quarters full.
   IdSlot* ids;  // per run and ID: its first and last record
   uint32_t idMask, idCount;
-  uint32_t* positions;  // per header position: its record, plus one (0: free)
+  uint32_t* positions;  // per header position: its record (kNone: free)
   uint32_t positionMask;
+  uint64_t* positionFilter;
   WalkEnd* walkEnds;  // per start: the record whose count ends its walk
   uint32_t walkEndMask, walkEndCount;
+  struct Outline* outlines;  // the tails of the runs
+  uint32_t outlineCount, outlineRoom;
 };
 
 #endif

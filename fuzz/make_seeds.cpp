@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   bool written = WriteSeeds("d88_image_fuzzer", sources);
   written = WriteSeeds("tool_pass_fuzzer", sources) && written;
   written = WriteSeeds("whole_run_fuzzer", WholeRunSeeds(sources)) && written;
-  written = WriteSeeds("remembered_walk_fuzzer", WalkSeeds(sources)) && written;
+  written = WriteSeeds("record_index_fuzzer", WalkSeeds(sources)) && written;
   written = WriteSeeds("list_fuzzer", ListSeeds(sources)) && written;
   return written ? 0 : 1;
 }

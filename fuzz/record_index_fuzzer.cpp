@@ -1,0 +1,211 @@
+// Fuzz target comparing the record index with the plain walk, call by call.
+// The input is the bytes of a D88 file, its last 16 bytes also choosing a
+// run, a sector range, a write and the order of the reads; two copies of it
+// are opened for update, one by an object that searches through its record
+// index and one whose searches are plain walks (SearchWith(PlainWalk)), and
+// both get the same calls: every image selected (the index is kept across
+// them), the tool's own searches (the marker and the two programs), every
+// track listed and each listed sector read in file order or in reverse, with
+// the sectors listed on the next track (found only where a walk runs on past
+// its own records), each walk once however many tracks share it, then writes into listed sectors,
+// every sector read again, a run read and one written, and every sector read once more. Every
+// result and every byte read must agree, and so must ReadError() after each call (a scratch file
+// reads without a failure, so one that either object reports is one it made up) and the two files
+// in the end; a difference traps. The fuzz build gives the index a room of 48 records and 48
+// outlines, so that every part of it is met on small inputs.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "accessor_knobs.h"
+#include "d88_builder.h"
+#include "d88_image.h"
+#include "invariant.h"
+#include "plain_walk.h"
+#include "scratch_file.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Require(bool holds, const char* what) { ::Require(holds, "record_index_fuzzer", what); }
+
+constexpr size_t kBufferSize = 70000;
+
+// The two objects and one buffer each. The buffers hold the same bytes
+// before every call; between calls they hold 0xEE but for the first dirty
+// bytes, which the last call may have changed, so that a call costs a fill
+// and a comparison of what it reached, not of the whole buffers.
+struct Pair {
+  D88Image indexed, plain;
+  Bytes indexedBuffer = Bytes(kBufferSize, 0xEE), plainBuffer = Bytes(kBufferSize, 0xEE);
+  size_t dirty = 0;
+
+  static size_t Reach(int64_t bytes) {
+    return static_cast<size_t>(std::clamp<int64_t>(bytes, 0, int64_t{kBufferSize}));
+  }
+  void Fill(uint8_t value, size_t reach) {
+    const size_t bytes = std::max(reach, dirty);
+    std::memset(indexedBuffer.data(), value, bytes);
+    std::memset(plainBuffer.data(), value, bytes);
+    dirty = value == 0xEE ? 0 : bytes;
+  }
+  // One call of both objects, from buffers filled alike: the results agree,
+  // and so do the buffers afterwards (the bytes read, or the bytes written
+  // left as they were), up to 4 KiB past the bytes transferred, where a call
+  // that writes beyond them would be seen. The indexed object may be asked
+  // for another R.
+  template <typename Buffer>
+  void Same(int32_t (D88Image::*call)(int32_t, int32_t, int32_t, int32_t, int32_t, Buffer, int32_t),
+            int32_t t, int32_t c, int32_t h, int32_t r, int32_t indexedR, int32_t n, int32_t length,
+            uint8_t fill, const char* what) {
+    Fill(fill, fill == 0xEE ? 0 : Reach(length));
+    const int32_t indexedResult =
+        (indexed.*call)(t, c, h, indexedR, n, indexedBuffer.data(), length);
+    const int32_t plainResult = (plain.*call)(t, c, h, r, n, plainBuffer.data(), length);
+    Require(indexedResult == plainResult, what);
+    const size_t reach = std::min(Reach(length), Reach(int64_t{plainResult} + 4096));
+    Require(std::memcmp(indexedBuffer.data(), plainBuffer.data(), reach) == 0, what);
+    dirty = std::max(dirty, reach);
+    SameReadError(what);
+  }
+  void SameReadError(const char* what) { Require(indexed.ReadError() == plain.ReadError(), what); }
+  void ReadSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
+    int32_t indexedR = r;
+#ifdef QDF4GAME_FUZZ_PLANTED_FAULT
+    // Proves that the comparison fails: the indexed object is asked for
+    // the next sector number whenever a sector is found.
+    Fill(0xEE, 1);
+    if (plain.ReadSector(t, c, h, r, n, plainBuffer.data(), 1) > 0) ++indexedR;
+    dirty = std::max<size_t>(dirty, 1);
+#endif
+    Same(&D88Image::ReadSector, t, c, h, r, indexedR, n, length, 0xEE, "ReadSector differs");
+  }
+  void ReadSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
+    Same(&D88Image::ReadSectors, t, c, h, r, r, n, length, 0xEE, "ReadSectors differs");
+  }
+  void WriteSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
+                   uint8_t fill) {
+    Same(&D88Image::WriteSector, t, c, h, r, r, n, length, fill, "WriteSector differs");
+  }
+  void WriteSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
+                    uint8_t fill) {
+    Same(&D88Image::WriteSectors, t, c, h, r, r, n, length, fill, "WriteSectors differs");
+  }
+  // Every track listed, and each listed sector read, in file order or in
+  // reverse, and then the sectors listed on the neighbouring tracks (which a
+  // walk finds only where it runs on past its own records); the listings
+  // must agree too.
+  void ReadEveryListedSector(bool reverse, int32_t length) {
+    static uint8_t ids[kTrackCount][4 * 16];
+    int32_t listed[kTrackCount];
+    // Tracks whose entries agree walk the same records: the first of them is
+    // listed and read for all.
+    int32_t firstOfEntry[kTrackCount];
+    for (int32_t t = 0; t < kTrackCount; ++t) {
+      firstOfEntry[t] = t;
+      for (int32_t u = 0; u < t; ++u) {
+        if (indexed.GetTrackEntry(u) == indexed.GetTrackEntry(t)) {
+          firstOfEntry[t] = u;
+          break;
+        }
+      }
+      if (firstOfEntry[t] != t) {
+        listed[t] = listed[firstOfEntry[t]];
+        std::memcpy(ids[t], ids[firstOfEntry[t]], sizeof ids[t]);
+        continue;
+      }
+      uint8_t plainIds[4 * 16];
+      std::memset(ids[t], 0, sizeof ids[t]);
+      std::memset(plainIds, 0, sizeof plainIds);
+      listed[t] = indexed.GetSectorIds(t, ids[t], sizeof ids[t]);
+      Require(listed[t] == plain.GetSectorIds(t, plainIds, sizeof plainIds) &&
+                  std::memcmp(ids[t], plainIds, sizeof plainIds) == 0,
+              "GetSectorIds differs");
+      SameReadError("GetSectorIds differs");
+    }
+    for (int32_t t = 0; t < kTrackCount; ++t) {
+      if (listed[t] == 0 || firstOfEntry[t] != t) continue;
+      for (int32_t i = 0; i < listed[t]; i += 4) {
+        const uint8_t* id = ids[t] + (reverse ? listed[t] - 4 - i : i);
+        ReadSector(t, id[0], id[1], id[2], id[3], length);
+      }
+      if (t + 1 < kTrackCount && firstOfEntry[t + 1] != t) {
+        for (int32_t i = 0; i < listed[t + 1]; i += 4) {
+          const uint8_t* id = ids[t + 1] + i;
+          ReadSector(t, id[0], id[1], id[2], id[3], length);
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const char* written = WriteScratchFile("record_index_fuzzer_a.d88", data, size);
+  if (written == nullptr) return 0;
+  const std::string indexedPath = written;
+  written = WriteScratchFile("record_index_fuzzer_b.d88", data, size);
+  if (written == nullptr) return 0;
+  const std::string plainPath = written;
+
+  const AccessorKnobs knobs(data, size);
+  const int32_t trackIndex = knobs.trackIndex, c = knobs.c, h = knobs.h, r = knobs.r, n = knobs.n;
+  const int32_t length = knobs.length, firstSector = knobs.firstSector,
+                lastSector = knobs.lastSector;
+  // Whole sectors of any length now and then, of ordinary ones mostly, short
+  // reads the rest of the time.
+  const int32_t readLength = knobs.raw[11] % 4 == 0   ? 65536
+                             : knobs.raw[11] % 4 == 1 ? 2048
+                                                      : knobs.raw[11];
+  const uint8_t writeEvery = static_cast<uint8_t>(knobs.raw[12] % 5 + 1);
+
+  Pair pair;
+  pair.plain.SearchWith(PlainWalk);
+  Require(pair.indexed.Open(indexedPath.c_str(), D88Access::kUpdate) ==
+              pair.plain.Open(plainPath.c_str(), D88Access::kUpdate),
+          "Open differs");
+  pair.SameReadError("Open differs");
+  const int32_t count = pair.indexed.GetImageCount();
+  Require(count == pair.plain.GetImageCount(), "GetImageCount differs");
+  for (int32_t index = -1; index <= count; ++index) {
+    bool selected = pair.indexed.SelectImage(index);
+    Require(selected == pair.plain.SelectImage(index), "SelectImage differs");
+    pair.SameReadError("SelectImage differs");
+    if (!selected) continue;
+
+    // The tool's searches on a source.
+    pair.indexed.SetSectorRange(1, 5);
+    pair.plain.SetSectorRange(1, 5);
+    pair.ReadSector(79, 39, 1, 5, 3, 1);
+    pair.ReadSectors(70, 35, 0, 3, 3, 0x2A00);
+    pair.ReadSectors(70, 35, 0, 3, 3, 0x2A00);
+    pair.ReadSectors(72, 36, 0, 4, 3, 0x2800);
+
+    pair.ReadEveryListedSector(knobs.raw[13] % 2 == 0, readLength);
+
+    // Writes into every writeEvery-th listed sector of each track, each
+    // followed by reads of the whole image.
+    for (int32_t t = 0; t < kTrackCount; ++t) {
+      uint8_t ids[4 * 16];
+      int32_t listed = pair.indexed.GetSectorIds(t, ids, sizeof ids);
+      for (int32_t i = 0; i < listed; i += 4 * writeEvery) {
+        pair.WriteSector(t, ids[i], ids[i + 1], ids[i + 2], ids[i + 3], readLength,
+                         static_cast<uint8_t>(t + i));
+      }
+    }
+    pair.ReadEveryListedSector(knobs.raw[13] % 2 != 0, readLength);
+    pair.indexed.SetSectorRange(firstSector, lastSector);
+    pair.plain.SetSectorRange(firstSector, lastSector);
+    pair.ReadSectors(trackIndex, c, h, r, n, length);
+    pair.WriteSectors(trackIndex, c, h, r, n, length, knobs.raw[14]);
+    pair.WriteSector(trackIndex, c, h, r, n, length, knobs.raw[15]);
+    pair.ReadEveryListedSector(true, readLength);
+  }
+  Require(pair.indexed.Close() == pair.plain.Close(), "closing differs");
+  Require(fixture::ReadFile(indexedPath) == fixture::ReadFile(plainPath), "the files differ");
+  return 0;
+}
