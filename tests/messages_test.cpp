@@ -103,8 +103,10 @@ TEST(MessagesTest, OwnJapaneseSentencesUseJapanesePunctuation) {
 }
 
 TEST(MessagesTest, ConversionBoundsAndUnknownCharacters) {
-  // A character outside the tool's texts is no text of the tool's: '?'.
-  EXPECT_EQ(ToolShiftJis("\xCE\xB1-\xE3\x83\x95"), "?-\x83\x74");
+  // A character that Shift_JIS lacks (an accented letter) becomes '?'; one
+  // of JIS X 0208 that no text uses yet (alpha) takes the system's bytes.
+  EXPECT_EQ(ToolShiftJis("\xC3\xA9-\xE3\x83\x95"), "?-\x83\x74");
+  EXPECT_TRUE(SameBytes(ToolShiftJis("\xCE\xB1"), fixture::SystemShiftJis("\xCE\xB1")));
   // A malformed sequence yields '?' and no read past the end.
   EXPECT_EQ(ToolShiftJis("a\xE3\x83"), "a?");
   char room[4];

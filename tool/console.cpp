@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_page.h"
 #include "shift_jis.h"
 #include "utf8.h"
 
@@ -112,29 +113,61 @@ const char* ShownArguments::Of(const char* name) {
   return copy;
 }
 
-StreamText::StreamText(FILE* stream, const Message& text)
-    : stream(stream), kind(KindOfStream(stream)), presentation(PresentationOf(kind)) {
-  const char* form = FormOf(text, presentation.form);
-  if (presentation.encoding != TextEncoding::kShiftJis || HostConvertsLines()) {
-    format = form;
-    return;
+namespace {
+
+// How the page is shown each line, in both languages: as a UTF-8 terminal.
+constexpr Presentation kPagePresentation = {TextEncoding::kUtf8, TextForm::kEnglish, true};
+
+void WriteLine(FILE* stream, const Message& text, const TextArguments& arguments) {
+  const StreamKind kind = KindOfStream(stream);
+  const Presentation presentation = PresentationOf(kind);
+  const char* format = FormOf(text, presentation.form);
+  char* converted = nullptr;
+  if (presentation.encoding == TextEncoding::kShiftJis && !HostConvertsLines()) {
+    // Shift_JIS takes at most as many bytes as UTF-8 for every character.
+    const size_t room = std::strlen(format) + 1;
+    converted = static_cast<char*>(std::malloc(room));
+    if (converted == nullptr || !ToShiftJis(format, converted, room)) {
+      std::free(converted);
+      return;
+    }
+    format = converted;
   }
-  // Shift_JIS takes at most as many bytes as UTF-8 for every character.
-  const size_t room = std::strlen(form) + 1;
-  converted = static_cast<char*>(std::malloc(room));
-  if (converted != nullptr && ToShiftJis(form, converted, room)) format = converted;
-}
-
-StreamText::~StreamText() { std::free(converted); }
-
-void StreamText::Write(const FormattedLine& line) const {
+  const FormattedLine line = arguments.format(arguments.closure, format,
+                                              presentation.forAPerson ? &presentation : nullptr);
   if (line.Text() != nullptr) WriteHostLine(stream, kind, line.Text(), line.Length());
+  std::free(converted);
 }
 
-void HandLinesToPage(FILE* stream, const char* kind, const FormattedLine& english,
-                     const FormattedLine& japanese) {
+// The page shows each line in both languages.
+void HandBothLanguages(FILE* stream, const char* kind, const Message& text,
+                       const TextArguments& arguments) {
+  const FormattedLine english =
+      arguments.format(arguments.closure, text.english, &kPagePresentation);
+  const FormattedLine japanese =
+      arguments.format(arguments.closure, text.japanese, &kPagePresentation);
   if (english.Text() == nullptr || japanese.Text() == nullptr) return;
   HandToPage(stream == stderr ? "stderr" : "stdout", kind, english.Text(), japanese.Text());
+}
+
+}  // namespace
+
+void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArguments& arguments) {
+  if (kind == TextKind::kHint) {
+    if (RunsInAPage()) {
+      HandBothLanguages(stderr, "hint", text, arguments);
+    } else if (HintsAreShown()) {
+      std::fflush(stdout);
+      WriteLine(stderr, text, arguments);
+      std::fflush(stderr);
+    }
+    return;
+  }
+  if (stream == stderr) std::fflush(stdout);
+  if (RunsInAPage()) HandBothLanguages(stream, "line", text, arguments);
+  WriteLine(stream, text, arguments);
+  // Standard error is buffered on some C runtimes (Windows').
+  if (stream == stderr) std::fflush(stderr);
 }
 
 bool IsForAPerson(FILE* stream) { return PresentationOf(KindOfStream(stream)).forAPerson; }

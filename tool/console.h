@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "formatted_line.h"
-#include "host_page.h"
 #include "host_terminal.h"
 #include "messages.h"
 
@@ -50,7 +49,7 @@ bool HintsAreShown();
 // tool/messages.h: %s, %d, %u, %X with the flags - and 0 and a width): a
 // name (%s) as the line's reader is shown it (ShowName) where escapeFor is
 // given, else as given; numbers (%d, an int; %u and %X, an unsigned) as they
-// are. Any other type of argument fails to compile.
+// are.
 class ShownArguments {
  public:
   static constexpr int kMostNames = 8;
@@ -84,74 +83,56 @@ FormattedLine FormatText(const char* format, const Presentation* escapeFor,
   return line;
 }
 
-// How the page is shown each line, in both languages: as a UTF-8 terminal.
-inline constexpr Presentation kPagePresentation = {TextEncoding::kUtf8, TextForm::kEnglish, true};
-
-// One text on its way to a stream: the presentation the stream calls for
-// and the text's form for it, in its encoding.
-class StreamText {
- public:
-  StreamText(FILE* stream, const Message& text);
-  StreamText(const StreamText&) = delete;
-  StreamText& operator=(const StreamText&) = delete;
-  ~StreamText();
-
-  // Null when the form could not be made (no memory).
-  const char* Format() const { return format; }
-  // Where names are shown escaped, the presentation they are escaped for.
-  const Presentation* EscapeFor() const { return presentation.forAPerson ? &presentation : nullptr; }
-  void Write(const FormattedLine& line) const;
-
- private:
-  FILE* stream;
-  StreamKind kind;
-  Presentation presentation;
-  const char* format = nullptr;
-  char* converted = nullptr;
+// A text's arguments as the printing sees them, whatever their types: the
+// formatting of any form of the text with them.
+struct TextArguments {
+  FormattedLine (*format)(const void* closure, const char* form, const Presentation* escapeFor);
+  const void* closure;
 };
 
-// Hands the two languages of a line to the page, when both were made.
-void HandLinesToPage(FILE* stream, const char* kind, const FormattedLine& english,
-                     const FormattedLine& japanese);
-
-template <typename... Arguments>
-void WriteText(FILE* stream, const Message& text, Arguments... arguments) {
-  const StreamText form(stream, text);
-  if (form.Format() == nullptr) return;
-  form.Write(FormatText(form.Format(), form.EscapeFor(), arguments...));
+template <typename Closure>
+TextArguments ArgumentsIn(const Closure& closure) {
+  return {[](const void* self, const char* form, const Presentation* escapeFor) {
+            return (*static_cast<const Closure*>(self))(form, escapeFor);
+          },
+          &closure};
 }
 
+enum class TextKind { kLine, kHint };
+
+// What PrintMessage and PrintHint do once the arguments are held.
+void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArguments& arguments);
+
+// Each argument as the formatting takes it: a char array and a pointer to
+// const char take one path. An argument of any other type (a size_t, a long)
+// fails to compile.
+inline const char* Passed(const char* name) { return name; }
+inline int Passed(int number) { return number; }
+inline unsigned Passed(unsigned number) { return number; }
+
 template <typename... Arguments>
-void HandTextToPage(FILE* stream, const char* kind, const Message& text, Arguments... arguments) {
-  HandLinesToPage(stream, kind, FormatText(text.english, &kPagePresentation, arguments...),
-                  FormatText(text.japanese, &kPagePresentation, arguments...));
+void PrintPassed(FILE* stream, const Message& text, TextKind kind, Arguments... arguments) {
+  const auto format = [&](const char* form, const Presentation* escapeFor) {
+    return FormatText(form, escapeFor, arguments...);
+  };
+  PrintText(stream, text, kind, ArgumentsIn(format));
 }
 
 // Formats one of the texts of tool/messages.h with its arguments (as
-// FormatText takes them) and writes it to stream, standard output or
+// ShownArguments takes them) and writes it to stream, standard output or
 // standard error, in the form and encoding the stream calls for. Standard
 // output is flushed before anything goes to standard error, and standard
 // error at once, so that one file holding both shows them in the order of
 // events.
 template <typename... Arguments>
 void PrintMessage(FILE* stream, const Message& text, Arguments... arguments) {
-  if (stream == stderr) std::fflush(stdout);
-  if (RunsInAPage()) HandTextToPage(stream, "line", text, arguments...);
-  WriteText(stream, text, arguments...);
-  // Standard error is buffered on some C runtimes (Windows').
-  if (stream == stderr) std::fflush(stderr);
+  PrintPassed(stream, text, TextKind::kLine, Passed(arguments)...);
 }
 
 // Writes a hint to standard error when HintsAreShown(), never otherwise.
 template <typename... Arguments>
 void PrintHint(const Message& text, Arguments... arguments) {
-  if (RunsInAPage()) {
-    HandTextToPage(stderr, "hint", text, arguments...);
-  } else if (HintsAreShown()) {
-    std::fflush(stdout);
-    WriteText(stderr, text, arguments...);
-    std::fflush(stderr);
-  }
+  PrintPassed(stderr, text, TextKind::kHint, Passed(arguments)...);
 }
 
 #endif
