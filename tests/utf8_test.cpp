@@ -49,8 +49,7 @@ TEST(Utf8Test, BytesThatFormNoCharacter) {
       "\xf4\x90\x80\x80",  // past U+10FFFF
       "\xf5\x80\x80\x80",  // no lead byte
       "\xe3\x82",          // cut off by the end of the text
-      "\xe3\x82"
-      "A",  // cut off by another character
+      "\xe3\x82!",         // cut off by another character
   };
   for (const char* bytes : cases) {
     SCOPED_TRACE(bytes);

@@ -26,22 +26,22 @@ struct CellRun {
 };
 
 constexpr CellRun kCellRuns[] = {
-    {0, 108},  // 0x8140 to 0x81AC: punctuation and signs
-    {119, 8},  // 0x81B8 to 0x81BF: set signs
-    {135, 7},  // 0x81C8 to 0x81CE: logic signs
-    {153, 15},  // 0x81DA to 0x81E8: mathematical signs
-    {175, 8},  // 0x81F0 to 0x81F7: signs
-    {187, 1},  // 0x81FC to 0x81FC: a large circle
-    {203, 10},  // 0x824F to 0x8258: full-width digits
-    {220, 26},  // 0x8260 to 0x8279: full-width capital letters
-    {252, 26},  // 0x8281 to 0x829A: full-width small letters
-    {282, 83},  // 0x829F to 0x82F1: hiragana
-    {376, 86},  // 0x8340 to 0x8396: katakana
-    {470, 24},  // 0x839F to 0x83B6: Greek capital letters
-    {502, 24},  // 0x83BF to 0x83D6: Greek small letters
-    {564, 33},  // 0x8440 to 0x8460: Cyrillic capital letters
-    {612, 33},  // 0x8470 to 0x8491: Cyrillic small letters
-    {658, 32},  // 0x849F to 0x84BE: box-drawing lines
+    {0, 108},      // 0x8140 to 0x81AC: punctuation and signs
+    {119, 8},      // 0x81B8 to 0x81BF: set signs
+    {135, 7},      // 0x81C8 to 0x81CE: logic signs
+    {153, 15},     // 0x81DA to 0x81E8: mathematical signs
+    {175, 8},      // 0x81F0 to 0x81F7: signs
+    {187, 1},      // 0x81FC: a large circle
+    {203, 10},     // 0x824F to 0x8258: full-width digits
+    {220, 26},     // 0x8260 to 0x8279: full-width capital letters
+    {252, 26},     // 0x8281 to 0x829A: full-width small letters
+    {282, 83},     // 0x829F to 0x82F1: hiragana
+    {376, 86},     // 0x8340 to 0x8396: katakana
+    {470, 24},     // 0x839F to 0x83B6: Greek capital letters
+    {502, 24},     // 0x83BF to 0x83D6: Greek small letters
+    {564, 33},     // 0x8440 to 0x8460: Cyrillic capital letters
+    {612, 33},     // 0x8470 to 0x8491: Cyrillic small letters
+    {658, 32},     // 0x849F to 0x84BE: box-drawing lines
     {1410, 2965},  // 0x889F to 0x9872: kanji of the first level (by reading)
     {4418, 3390},  // 0x989F to 0xEAA4: kanji of the second level (by radical and strokes)
 };
