@@ -45,11 +45,12 @@ bool IsForAPerson(FILE* stream);
 // browser, the page is).
 bool HintsAreShown();
 
-// The arguments of a text, formatted by the C library (the conversions of
+// The arguments of a text as snprintf is handed them (the conversions of
 // tool/messages.h: %s, %d, %u, %X with the flags - and 0 and a width): a
 // name (%s) as the line's reader is shown it (ShowName) where escapeFor is
 // given, else as given; numbers (%d, an int; %u and %X, an unsigned) as they
-// are.
+// are. A name is escaped before it takes its place, so a width counts the
+// bytes a person sees.
 class ShownArguments {
  public:
   static constexpr int kMostNames = 8;
@@ -73,6 +74,8 @@ class ShownArguments {
   bool whole = true;
 };
 
+// format, one form of a text in its stream's encoding, with its arguments;
+// no line where a name could not be escaped.
 template <typename... Arguments>
 FormattedLine FormatText(const char* format, const Presentation* escapeFor,
                          Arguments... arguments) {
@@ -84,7 +87,9 @@ FormattedLine FormatText(const char* format, const Presentation* escapeFor,
 }
 
 // A text's arguments as the printing sees them, whatever their types: the
-// formatting of any form of the text with them.
+// formatting of any form of the text with them. The templates below only
+// hold the arguments and hand them over this way, so that the program holds
+// the printing once, not once for each list of argument types.
 struct TextArguments {
   FormattedLine (*format)(const void* closure, const char* form, const Presentation* escapeFor);
   const void* closure;

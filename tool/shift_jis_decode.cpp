@@ -3,8 +3,8 @@
 // converter), and its two look-ups: a disk name's bytes to the characters a
 // person is shown, and the tool's own texts to the bytes that pipes carry.
 // The assigned cells are stored without the unassigned ones between them,
-// as runs: 6,879 characters of two bytes and 18 runs, where a grid of every
-// lead and trail byte took 8,836 cells.
+// as runs: 6,879 characters of two bytes (13,758 bytes) and 18 runs, where a
+// grid of every lead and trail byte took 8,836 cells (17,672 bytes).
 #include "shift_jis_decode.h"
 
 namespace {
@@ -61,7 +61,7 @@ constexpr char16_t kCharacters[] =
     u"∠⊥⌒∂∇≡≒≪≫√∽∝∵∫∬"
     // 0x81F0 to 0x81F7.
     u"Å‰♯♭♪†‡¶"
-    // 0x81FC to 0x81FC.
+    // 0x81FC.
     u"◯"
     // 0x824F to 0x8258.
     u"０１２３４５６７８９"
