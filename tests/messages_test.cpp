@@ -21,10 +21,11 @@ std::string ToolShiftJis(const std::string& utf8) {
 }
 
 TEST(MessagesTest, EveryTextHasTheSameShiftJisBytesAsTheSystemGives) {
-  for (const Message* message : kAllMessages) {
+  for (const NamedMessage& named : kAllMessages) {
+    const Message* message = named.message;
     for (const char* text : {message->japanese, message->english, message->onPipes}) {
       if (text == nullptr) continue;
-      SCOPED_TRACE(text);
+      SCOPED_TRACE(std::string(named.name) + ": " + text);
       EXPECT_TRUE(SameBytes(ToolShiftJis(text), fixture::SystemShiftJis(text)));
     }
   }
@@ -43,8 +44,9 @@ std::string Conversions(const std::string& text) {
 }
 
 TEST(MessagesTest, BothLanguagesTakeTheSameArgumentsInTheSameOrder) {
-  for (const Message* message : kAllMessages) {
-    SCOPED_TRACE(message->english);
+  for (const NamedMessage& named : kAllMessages) {
+    const Message* message = named.message;
+    SCOPED_TRACE(named.name);
     EXPECT_EQ(Conversions(message->japanese), Conversions(message->english));
     if (message->onPipes != nullptr) {
       EXPECT_EQ(Conversions(message->onPipes), Conversions(message->english));
@@ -55,8 +57,9 @@ TEST(MessagesTest, BothLanguagesTakeTheSameArgumentsInTheSameOrder) {
 // Each language has its own text: an English form left Japanese (or the
 // reverse) would show a person the other language.
 TEST(MessagesTest, EnglishIsAsciiAndJapaneseIsJapanese) {
-  for (const Message* message : kAllMessages) {
-    SCOPED_TRACE(message->english);
+  for (const NamedMessage& named : kAllMessages) {
+    const Message* message = named.message;
+    SCOPED_TRACE(named.name);
     for (const char* at = message->english; *at != '\0'; ++at) {
       EXPECT_LT(static_cast<unsigned char>(*at), 0x80);
     }
@@ -84,7 +87,8 @@ bool IsFixedText(const Message* message) {
 // full stop or comma after Japanese (or after a bracket that closes
 // Japanese) reads as machine-made.
 TEST(MessagesTest, OwnJapaneseSentencesUseJapanesePunctuation) {
-  for (const Message* message : kAllMessages) {
+  for (const NamedMessage& named : kAllMessages) {
+    const Message* message = named.message;
     if (IsFixedText(message)) continue;
     const std::string japanese = message->japanese;
     SCOPED_TRACE(japanese);
@@ -99,8 +103,10 @@ TEST(MessagesTest, OwnJapaneseSentencesUseJapanesePunctuation) {
 }
 
 TEST(MessagesTest, ConversionBoundsAndUnknownCharacters) {
-  // A character outside the tool's texts is no text of the tool's: '?'.
-  EXPECT_EQ(ToolShiftJis("\xCE\xB1-\xE3\x83\x95"), "?-\x83\x74");
+  // A character that Shift_JIS lacks (an accented letter) becomes '?'; one
+  // of JIS X 0208 that no text uses yet (alpha) takes the system's bytes.
+  EXPECT_EQ(ToolShiftJis("\xC3\xA9-\xE3\x83\x95"), "?-\x83\x74");
+  EXPECT_TRUE(SameBytes(ToolShiftJis("\xCE\xB1"), fixture::SystemShiftJis("\xCE\xB1")));
   // A malformed sequence yields '?' and no read past the end.
   EXPECT_EQ(ToolShiftJis("a\xE3\x83"), "a?");
   char room[4];

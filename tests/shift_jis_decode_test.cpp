@@ -75,6 +75,36 @@ TEST(ShiftJisDecodeTest, SingleBytes) {
   }
 }
 
+// The encoder is the decoder read backwards: every code that decodes gives
+// its character, which encodes to that very code; a character that Shift_JIS
+// lacks encodes to nothing.
+TEST(ShiftJisDecodeTest, EveryCharacterEncodesBackToItsCode) {
+  int encoded = 0;
+  for (int code = 0x00; code <= 0xFFFF; ++code) {
+    const bool single = code <= 0xFF;
+    const uint8_t bytes[2] = {static_cast<uint8_t>(single ? code : code >> 8),
+                              static_cast<uint8_t>(code & 0xFF)};
+    char32_t codePoint = 0;
+    const size_t taken = DecodeShiftJis(bytes, single ? 1 : 2, codePoint);
+    if (taken != (single ? 1u : 2u)) continue;
+    SCOPED_TRACE(code);
+    uint8_t back[2] = {};
+    ASSERT_EQ(EncodeShiftJis(codePoint, back), taken);
+    EXPECT_EQ(back[0], bytes[0]);
+    if (taken == 2) {
+      EXPECT_EQ(back[1], bytes[1]);
+    }
+    ++encoded;
+  }
+  // ASCII, the half-width katakana and JIS X 0208.
+  EXPECT_EQ(encoded, 128 + 63 + 6879);
+  for (char32_t lacking : {U'\u00E9', U'\u0080', U'\u2460', U'\uFF5E', U'\uFFFD', U'\U0001F600'}) {
+    SCOPED_TRACE(static_cast<uint32_t>(lacking));
+    uint8_t out[2] = {};
+    EXPECT_EQ(EncodeShiftJis(lacking, out), 0u);
+  }
+}
+
 std::string Repeated(const std::string& part, int count) {
   std::string all;
   for (int i = 0; i < count; ++i) all += part;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "formatted_line.h"
 #include "host_terminal.h"
 #include "messages.h"
 
@@ -36,14 +37,6 @@ Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language l
 // out (room bytes, always ended by a zero byte); false when it did not fit.
 bool ShowName(const char* name, const Presentation& presentation, char* out, size_t room);
 
-// Formats one of the texts of tool/messages.h (conversions %s, %d, %u, %X
-// with the flags - and 0 and a width) and writes it to stream, standard
-// output or standard error, in the form and encoding the stream calls for.
-// Standard output is flushed before anything goes to standard error, and
-// standard error at once, so that one file holding both shows them in the
-// order of events.
-void PrintMessage(FILE* stream, Message text, ...);
-
 // True when stream (standard output or error) is read by a person: a
 // terminal or a console, not a pipe or a file.
 bool IsForAPerson(FILE* stream);
@@ -52,7 +45,99 @@ bool IsForAPerson(FILE* stream);
 // browser, the page is).
 bool HintsAreShown();
 
+// The arguments of a text as snprintf is handed them (the conversions of
+// tool/messages.h: %s, %d, %u, %X with the flags - and 0 and a width): a
+// name (%s) as the line's reader is shown it (ShowName) where escapeFor is
+// given, else as given; numbers (%d, an int; %u and %X, an unsigned) as they
+// are. A name is escaped before it takes its place, so a width counts the
+// bytes a person sees.
+class ShownArguments {
+ public:
+  static constexpr int kMostNames = 8;
+
+  explicit ShownArguments(const Presentation* escapeFor) : escapeFor(escapeFor) {}
+  ShownArguments(const ShownArguments&) = delete;
+  ShownArguments& operator=(const ShownArguments&) = delete;
+  ~ShownArguments();
+
+  int Of(int number) const { return number; }
+  unsigned Of(unsigned number) const { return number; }
+  // An escaped copy lives as long as this object.
+  const char* Of(const char* name);
+  // False when a name could not be escaped (no memory).
+  bool Whole() const { return whole; }
+
+ private:
+  const Presentation* escapeFor;
+  char* copies[kMostNames] = {};
+  int copyCount = 0;
+  bool whole = true;
+};
+
+// format, one form of a text in its stream's encoding, with its arguments;
+// no line where a name could not be escaped.
+template <typename... Arguments>
+FormattedLine FormatText(const char* format, const Presentation* escapeFor,
+                         Arguments... arguments) {
+  static_assert(sizeof...(Arguments) <= ShownArguments::kMostNames, "a text takes few arguments");
+  ShownArguments shown(escapeFor);
+  FormattedLine line(format, shown.Of(arguments)...);
+  if (!shown.Whole()) return FormattedLine();
+  return line;
+}
+
+// A text's arguments as the printing sees them, whatever their types: the
+// formatting of any form of the text with them. The templates below only
+// hold the arguments and hand them over this way, so that the program holds
+// the printing once, not once for each list of argument types.
+struct TextArguments {
+  FormattedLine (*format)(const void* closure, const char* form, const Presentation* escapeFor);
+  const void* closure;
+};
+
+template <typename Closure>
+TextArguments ArgumentsIn(const Closure& closure) {
+  return {[](const void* self, const char* form, const Presentation* escapeFor) {
+            return (*static_cast<const Closure*>(self))(form, escapeFor);
+          },
+          &closure};
+}
+
+enum class TextKind { kLine, kHint };
+
+// What PrintMessage and PrintHint do once the arguments are held.
+void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArguments& arguments);
+
+// Each argument as the formatting takes it: a char array and a pointer to
+// const char take one path. An argument of any other type (a size_t, a long)
+// fails to compile.
+inline const char* Passed(const char* name) { return name; }
+inline int Passed(int number) { return number; }
+inline unsigned Passed(unsigned number) { return number; }
+
+template <typename... Arguments>
+void PrintPassed(FILE* stream, const Message& text, TextKind kind, Arguments... arguments) {
+  const auto format = [&](const char* form, const Presentation* escapeFor) {
+    return FormatText(form, escapeFor, arguments...);
+  };
+  PrintText(stream, text, kind, ArgumentsIn(format));
+}
+
+// Formats one of the texts of tool/messages.h with its arguments (as
+// ShownArguments takes them) and writes it to stream, standard output or
+// standard error, in the form and encoding the stream calls for. Standard
+// output is flushed before anything goes to standard error, and standard
+// error at once, so that one file holding both shows them in the order of
+// events.
+template <typename... Arguments>
+void PrintMessage(FILE* stream, const Message& text, Arguments... arguments) {
+  PrintPassed(stream, text, TextKind::kLine, Passed(arguments)...);
+}
+
 // Writes a hint to standard error when HintsAreShown(), never otherwise.
-void PrintHint(Message text, ...);
+template <typename... Arguments>
+void PrintHint(const Message& text, Arguments... arguments) {
+  PrintPassed(stderr, text, TextKind::kHint, Passed(arguments)...);
+}
 
 #endif

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "list_names.h"
+#include "utf8.h"
 
 namespace {
 
@@ -17,24 +18,6 @@ bool needsComma = false;
 bool firstFile = true;
 
 void Put(const char* text) { std::fputs(text, stdout); }
-
-// The length of the well-formed UTF-8 sequence at text, or 0.
-size_t Utf8Length(const unsigned char* text) {
-  const unsigned char lead = text[0];
-  size_t length = lead < 0x80                    ? 1
-                  : lead >= 0xC2 && lead <= 0xDF ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((text[i] & 0xC0) != 0x80) return 0;
-  }
-  if ((lead == 0xE0 && text[1] < 0xA0) || (lead == 0xED && text[1] >= 0xA0) ||
-      (lead == 0xF0 && text[1] < 0x90) || (lead == 0xF4 && text[1] >= 0x90)) {
-    return 0;
-  }
-  return length;
-}
 
 void PutString(const char* text) {
   std::fputc('"', stdout);
@@ -51,7 +34,7 @@ void PutString(const char* text) {
       Put(escaped);
       ++at;
     } else {
-      const size_t length = Utf8Length(at);
+      const size_t length = Utf8SequenceLength(at);
       if (length == 0) {
         std::snprintf(escaped, sizeof escaped, "\\\\x%02x", byte);
         Put(escaped);

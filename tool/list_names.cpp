@@ -11,6 +11,7 @@
 #include "host_page.h"
 #include "host_terminal.h"
 #include "shift_jis_decode.h"
+#include "utf8.h"
 
 namespace {
 

@@ -1,293 +1,35 @@
-// The Shift_JIS codes of the characters that the tool's texts use, and no
-// more: a test converts every text with the system's own converter and
-// compares, so a text with a character missing here fails at once.
+// The tool's texts in Shift_JIS, through the JIS X 0208 table that decodes
+// disk names, read the other way: one table in the program and in the page.
+// A test converts every text with the system's own converter and compares,
+// so a text with a character that the table lacks fails at once.
 #include "shift_jis.h"
 
 #include <cstdint>
 
-namespace {
-
-struct Code {
-  char32_t codePoint;
-  uint16_t shiftJis;
-};
-
-// Ascending by code point.
-constexpr Code kCodes[] = {
-    {0x3001, 0x8141},  // 、
-    {0x3002, 0x8142},  // 。
-    {0x300C, 0x8175},  // 「
-    {0x300D, 0x8176},  // 」
-    {0x3042, 0x82A0},  // あ
-    {0x3044, 0x82A2},  // い
-    {0x3046, 0x82A4},  // う
-    {0x3048, 0x82A6},  // え
-    {0x304A, 0x82A8},  // お
-    {0x304B, 0x82A9},  // か
-    {0x304C, 0x82AA},  // が
-    {0x304D, 0x82AB},  // き
-    {0x304F, 0x82AD},  // く
-    {0x3051, 0x82AF},  // け
-    {0x3053, 0x82B1},  // こ
-    {0x3054, 0x82B2},  // ご
-    {0x3055, 0x82B3},  // さ
-    {0x3057, 0x82B5},  // し
-    {0x3058, 0x82B6},  // じ
-    {0x3059, 0x82B7},  // す
-    {0x305A, 0x82B8},  // ず
-    {0x305B, 0x82B9},  // せ
-    {0x305D, 0x82BB},  // そ
-    {0x305F, 0x82BD},  // た
-    {0x3060, 0x82BE},  // だ
-    {0x3061, 0x82BF},  // ち
-    {0x3063, 0x82C1},  // っ
-    {0x3064, 0x82C2},  // つ
-    {0x3066, 0x82C4},  // て
-    {0x3067, 0x82C5},  // で
-    {0x3068, 0x82C6},  // と
-    {0x3069, 0x82C7},  // ど
-    {0x306A, 0x82C8},  // な
-    {0x306B, 0x82C9},  // に
-    {0x306E, 0x82CC},  // の
-    {0x306F, 0x82CD},  // は
-    {0x3070, 0x82CE},  // ば
-    {0x3071, 0x82CF},  // ぱ
-    {0x3079, 0x82D7},  // べ
-    {0x307B, 0x82D9},  // ほ
-    {0x307E, 0x82DC},  // ま
-    {0x307F, 0x82DD},  // み
-    {0x3080, 0x82DE},  // む
-    {0x3081, 0x82DF},  // め
-    {0x3082, 0x82E0},  // も
-    {0x3084, 0x82E2},  // や
-    {0x3088, 0x82E6},  // よ
-    {0x3089, 0x82E7},  // ら
-    {0x308A, 0x82E8},  // り
-    {0x308B, 0x82E9},  // る
-    {0x308C, 0x82EA},  // れ
-    {0x308F, 0x82ED},  // わ
-    {0x3092, 0x82F0},  // を
-    {0x3093, 0x82F1},  // ん
-    {0x30A1, 0x8340},  // ァ
-    {0x30A2, 0x8341},  // ア
-    {0x30A3, 0x8342},  // ィ
-    {0x30A4, 0x8343},  // イ
-    {0x30A6, 0x8345},  // ウ
-    {0x30A8, 0x8347},  // エ
-    {0x30A9, 0x8348},  // ォ
-    {0x30AA, 0x8349},  // オ
-    {0x30AB, 0x834A},  // カ
-    {0x30AD, 0x834C},  // キ
-    {0x30AF, 0x834E},  // ク
-    {0x30B0, 0x834F},  // グ
-    {0x30B2, 0x8351},  // ゲ
-    {0x30B3, 0x8352},  // コ
-    {0x30B5, 0x8354},  // サ
-    {0x30B6, 0x8355},  // ザ
-    {0x30B7, 0x8356},  // シ
-    {0x30B8, 0x8357},  // ジ
-    {0x30B9, 0x8358},  // ス
-    {0x30BA, 0x8359},  // ズ
-    {0x30BB, 0x835A},  // セ
-    {0x30BF, 0x835E},  // タ
-    {0x30C0, 0x835F},  // ダ
-    {0x30C3, 0x8362},  // ッ
-    {0x30C6, 0x8365},  // テ
-    {0x30C7, 0x8366},  // デ
-    {0x30C8, 0x8367},  // ト
-    {0x30C9, 0x8368},  // ド
-    {0x30CB, 0x836A},  // ニ
-    {0x30D0, 0x836F},  // バ
-    {0x30D1, 0x8370},  // パ
-    {0x30D2, 0x8371},  // ヒ
-    {0x30D3, 0x8372},  // ビ
-    {0x30D5, 0x8374},  // フ
-    {0x30D6, 0x8375},  // ブ
-    {0x30D7, 0x8376},  // プ
-    {0x30D8, 0x8377},  // ヘ
-    {0x30DA, 0x8379},  // ペ
-    {0x30DB, 0x837A},  // ホ
-    {0x30DC, 0x837B},  // ボ
-    {0x30DE, 0x837D},  // マ
-    {0x30DF, 0x837E},  // ミ
-    {0x30E0, 0x8380},  // ム
-    {0x30E1, 0x8381},  // メ
-    {0x30E5, 0x8385},  // ュ
-    {0x30E6, 0x8386},  // ユ
-    {0x30E7, 0x8387},  // ョ
-    {0x30E9, 0x8389},  // ラ
-    {0x30EA, 0x838A},  // リ
-    {0x30EB, 0x838B},  // ル
-    {0x30EC, 0x838C},  // レ
-    {0x30ED, 0x838D},  // ロ
-    {0x30F3, 0x8393},  // ン
-    {0x30FC, 0x815B},  // ー
-    {0x4E00, 0x88EA},  // 一
-    {0x4E0A, 0x8FE3},  // 上
-    {0x4E0D, 0x9573},  // 不
-    {0x4E2D, 0x9286},  // 中
-    {0x4E3B, 0x8EE5},  // 主
-    {0x4E86, 0x97B9},  // 了
-    {0x4E8C, 0x93F1},  // 二
-    {0x4ED8, 0x9574},  // 付
-    {0x4EE3, 0x91E3},  // 代
-    {0x4EE5, 0x88C8},  // 以
-    {0x4F4D, 0x88CA},  // 位
-    {0x4F55, 0x89BD},  // 何
-    {0x4F59, 0x975D},  // 余
-    {0x4F5C, 0x8DEC},  // 作
-    {0x4F7F, 0x8E67},  // 使
-    {0x4F8B, 0x97E1},  // 例
-    {0x4FDD, 0x95DB},  // 保
-    {0x5165, 0x93FC},  // 入
-    {0x5185, 0x93E0},  // 内
-    {0x51FA, 0x8F6F},  // 出
-    {0x5206, 0x95AA},  // 分
-    {0x5207, 0x90D8},  // 切
-    {0x521D, 0x8F89},  // 初
-    {0x5225, 0x95CA},  // 別
-    {0x524A, 0x8DED},  // 削
-    {0x524D, 0x914F},  // 前
-    {0x529B, 0x97CD},  // 力
-    {0x52A0, 0x89C1},  // 加
-    {0x52D5, 0x93AE},  // 動
-    {0x533A, 0x8BE6},  // 区
-    {0x53C2, 0x8E51},  // 参
-    {0x53EF, 0x89C2},  // 可
-    {0x5404, 0x8A65},  // 各
-    {0x5408, 0x8D87},  // 合
-    {0x540C, 0x93AF},  // 同
-    {0x540D, 0x96BC},  // 名
-    {0x542B, 0x8ADC},  // 含
-    {0x544A, 0x8D90},  // 告
-    {0x554F, 0x96E2},  // 問
-    {0x56DB, 0x8E6C},  // 四
-    {0x56F2, 0x88CD},  // 囲
-    {0x5834, 0x8FEA},  // 場
-    {0x5897, 0x919D},  // 増
-    {0x5909, 0x95CF},  // 変
-    {0x5916, 0x8A4F},  // 外
-    {0x5927, 0x91E5},  // 大
-    {0x5931, 0x8EB8},  // 失
-    {0x5B57, 0x8E9A},  // 字
-    {0x5B58, 0x91B6},  // 存
-    {0x5B8C, 0x8AAE},  // 完
-    {0x5B9A, 0x92E8},  // 定
-    {0x5B9F, 0x8EC0},  // 実
-    {0x5BB9, 0x9765},  // 容
-    {0x5C02, 0x90EA},  // 専
-    {0x5C0F, 0x8FAC},  // 小
-    {0x5EA6, 0x9378},  // 度
-    {0x5F15, 0x88F8},  // 引
-    {0x5F8C, 0x8CE3},  // 後
-    {0x5FC5, 0x954B},  // 必
-    {0x610F, 0x88D3},  // 意
-    {0x6240, 0x8F8A},  // 所
-    {0x62BC, 0x899F},  // 押
-    {0x6301, 0x8E9D},  // 持
-    {0x6307, 0x8E77},  // 指
-    {0x63A2, 0x9254},  // 探
-    {0x63DB, 0x8AB7},  // 換
-    {0x6557, 0x9473},  // 敗
-    {0x6570, 0x9094},  // 数
-    {0x6587, 0x95B6},  // 文
-    {0x65B0, 0x9056},  // 新
-    {0x65B9, 0x95FB},  // 方
-    {0x660E, 0x96BE},  // 明
-    {0x666E, 0x9581},  // 普
-    {0x66F8, 0x8F91},  // 書
-    {0x6700, 0x8DC5},  // 最
-    {0x672C, 0x967B},  // 本
-    {0x679A, 0x9687},  // 枚
-    {0x6A29, 0x8CA0},  // 権
-    {0x6B21, 0x8E9F},  // 次
-    {0x6B62, 0x8E7E},  // 止
-    {0x6B8B, 0x8E63},  // 残
-    {0x6D88, 0x8FC1},  // 消
-    {0x7121, 0x96B3},  // 無
-    {0x7167, 0x8FC6},  // 照
-    {0x7528, 0x9770},  // 用
-    {0x767D, 0x9492},  // 白
-    {0x77ED, 0x925A},  // 短
-    {0x793A, 0x8EA6},  // 示
-    {0x7981, 0x8BD6},  // 禁
-    {0x79FB, 0x88DA},  // 移
-    {0x7A7A, 0x8BF3},  // 空
-    {0x7B26, 0x9584},  // 符
-    {0x7BC0, 0x90DF},  // 節
-    {0x7D42, 0x8F49},  // 終
-    {0x7D44, 0x9167},  // 組
-    {0x7D9A, 0x91B1},  // 続
-    {0x7F6E, 0x9275},  // 置
-    {0x81EA, 0x8EA9},  // 自
-    {0x884C, 0x8D73},  // 行
-    {0x8868, 0x955C},  // 表
-    {0x8907, 0x95A1},  // 複
-    {0x8981, 0x9776},  // 要
-    {0x898B, 0x8CA9},  // 見
-    {0x8996, 0x8E8B},  // 視
-    {0x89A7, 0x9797},  // 覧
-    {0x8A73, 0x8FDA},  // 詳
-    {0x8A8D, 0x9446},  // 認
-    {0x8AAD, 0x93C7},  // 読
-    {0x8B58, 0x8EAF},  // 識
-    {0x8B66, 0x8C78},  // 警
-    {0x8D77, 0x8B4E},  // 起
-    {0x8D85, 0x92B4},  // 超
-    {0x8D8A, 0x897A},  // 越
-    {0x8DB3, 0x91AB},  // 足
-    {0x8EAB, 0x9067},  // 身
-    {0x8FBC, 0x8D9E},  // 込
-    {0x9014, 0x9372},  // 途
-    {0x901A, 0x92CA},  // 通
-    {0x9589, 0x95C2},  // 閉
-    {0x958B, 0x8A4A},  // 開
-    {0x964D, 0x8D7E},  // 降
-    {0x9650, 0x8CC0},  // 限
-    {0x9664, 0x8F9C},  // 除
-    {0x984C, 0x91E8},  // 題
-};
-
-// Decodes one UTF-8 sequence at text; advances text past it. A malformed
-// sequence yields one byte as U+FFFD, which no table entry matches.
-char32_t NextCodePoint(const unsigned char*& text) {
-  unsigned char lead = *text++;
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (lead >= 0x80 && more == 0) return 0xFFFD;
-  char32_t codePoint = more == 0 ? lead : lead & (0x3F >> more);
-  for (int i = 0; i < more; ++i) {
-    if ((*text & 0xC0) != 0x80) return 0xFFFD;
-    codePoint = codePoint << 6 | (*text++ & 0x3F);
-  }
-  return codePoint;
-}
-
-uint16_t ShiftJisOf(char32_t codePoint) {
-  size_t low = 0, high = sizeof kCodes / sizeof kCodes[0];
-  while (low < high) {
-    size_t middle = (low + high) / 2;
-    if (kCodes[middle].codePoint < codePoint) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  bool known = low < sizeof kCodes / sizeof kCodes[0] && kCodes[low].codePoint == codePoint;
-  return known ? kCodes[low].shiftJis : uint16_t{'?'};
-}
-
-}  // namespace
+#include "shift_jis_decode.h"
+#include "utf8.h"
 
 bool ToShiftJis(const char* utf8, char* out, size_t room) {
   const auto* text = reinterpret_cast<const unsigned char*>(utf8);
   size_t used = 0;
   while (*text != 0) {
-    char32_t codePoint = NextCodePoint(text);
-    uint16_t code = codePoint < 0x80 ? static_cast<uint16_t>(codePoint) : ShiftJisOf(codePoint);
-    size_t width = code > 0xFF ? 2 : 1;
+    uint8_t code[2] = {};
+    size_t width = 0;
+    const size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      // A broken sequence is one '?': its lead byte and what continues it.
+      ++text;
+      while ((*text & 0xC0) == 0x80) ++text;
+    } else {
+      width = EncodeShiftJis(Utf8CodePoint(text, length), code);
+      text += length;
+    }
+    if (width == 0) {
+      code[0] = '?';
+      width = 1;
+    }
     if (used + width >= room) return false;
-    if (width == 2) out[used++] = static_cast<char>(code >> 8);
-    out[used++] = static_cast<char>(code & 0xFF);
+    for (size_t i = 0; i < width; ++i) out[used++] = static_cast<char>(code[i]);
   }
   if (used >= room) return false;
   out[used] = '\0';

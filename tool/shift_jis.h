@@ -5,8 +5,8 @@
 #include <cstddef>
 
 // Converts a UTF-8 text to Shift_JIS into out, which holds room bytes, and
-// ends it with a zero byte. Only the characters of the tool's own texts are
-// known; any other becomes '?'. False when the text does not fit.
+// ends it with a zero byte. A character that Shift_JIS lacks, or a byte that
+// forms no UTF-8 character, becomes '?'. False when the text does not fit.
 bool ToShiftJis(const char* utf8, char* out, size_t room);
 
 #endif

@@ -1,7 +1,8 @@
-// Shift_JIS to Unicode, for disk names: the names of D88 images of Japanese
-// disks are often Shift_JIS, and a person is shown them as the characters
-// they are. Only what a name can hold is known: ASCII, the half-width
-// katakana and the double-byte characters of JIS X 0208.
+// Shift_JIS and Unicode, both ways, for what a name and the tool's texts can
+// hold: ASCII, the half-width katakana and the double-byte characters of
+// JIS X 0208. The names of D88 images of Japanese disks are often Shift_JIS,
+// and a person is shown them as the characters they are; the tool's texts
+// reach pipes and files as Shift_JIS.
 #ifndef TOOL_SHIFT_JIS_DECODE_H
 #define TOOL_SHIFT_JIS_DECODE_H
 
@@ -16,7 +17,9 @@
 // caller's choice.
 size_t DecodeShiftJis(const uint8_t* bytes, size_t length, char32_t& codePoint);
 
-// Writes codePoint as UTF-8 into out (at least 4 bytes); returns the length.
-size_t EncodeUtf8(char32_t codePoint, char* out);
+// The reverse: writes the Shift_JIS bytes of codePoint into out (room for
+// 2) and returns how many (1 or 2), or 0 for a character that Shift_JIS
+// does not hold.
+size_t EncodeShiftJis(char32_t codePoint, uint8_t* out);
 
 #endif
