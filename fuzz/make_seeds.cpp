@@ -123,17 +123,40 @@ Seeds WholeRunSeeds(const Seeds& sources) {
   return seeds;
 }
 
+// A disk whose every sector keeps only its first few data bytes: the walks
+// see the same records in a few kilobytes, the size of input that the
+// comparison of the walks explores fastest.
+DiskImage Trimmed(DiskImage disk) {
+  for (auto& [index, track] : disk.tracks) {
+    for (auto& record : track) {
+      if (record.data.size() > 8) record.data.resize(8);
+    }
+  }
+  return disk;
+}
+
 // The accessor's seeds, and files whose tracks share records: a short form of
 // the crafted set of one chain, and a track that begins inside another's
-// records, where the counts end the two walks at different records.
+// records, where the counts end the two walks at different records; and
+// trimmed forms of them, small enough for the comparison's inputs.
 Seeds WalkSeeds(const Seeds& sources) {
   Seeds seeds = sources;
   seeds.emplace_back("shared_chain", fixture::SharedChainSet(fixture::SourceDisk(13, 1), 2, 100));
+  seeds.emplace_back("shared_chain_distinct_small",
+                     fixture::SharedChainSet(Trimmed(SparseSourceDisk(15, 1)), 3, 60, true));
   DiskImage overlap = SparseSourceDisk(14, 1);
   overlap.tracks[70][1].sectorCount = 2;
   overlap.trackEntries[71] = 688 + 2 * (16 + 1024);  // R 3 of track 70
   overlap.tracks[72][2].r = 1;                       // a second R 1
   seeds.emplace_back("overlapping_tracks", fixture::BuildImage(overlap));
+  DiskImage smallOverlap = Trimmed(SparseSourceDisk(16, 1));
+  smallOverlap.tracks[70][1].sectorCount = 2;
+  smallOverlap.trackEntries[71] = 688 + 2 * (16 + 8);
+  smallOverlap.tracks[72][2].r = 1;
+  seeds.emplace_back("overlapping_tracks_small", fixture::BuildImage(smallOverlap));
+  seeds.emplace_back("set_of_three_small", fixture::BuildFile({Trimmed(SparseSourceDisk(17, 0)),
+                                                               Trimmed(SparseSourceDisk(18, 1)),
+                                                               Trimmed(SparseSourceDisk(19, 0))}));
   return seeds;
 }
 

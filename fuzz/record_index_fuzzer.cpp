@@ -5,17 +5,20 @@
 // index and one whose searches are plain walks (SearchWith(PlainWalk)), and
 // both get the same calls: every image selected (the index is kept across
 // them), the tool's own searches (the marker and the two programs), every
-// track listed and each listed sector read in file order or in reverse, with
+// walk listed and each listed sector read in file order or in reverse, with
 // the sectors listed on the next track (found only where a walk runs on past
-// its own records), each walk once however many tracks share it, then writes into listed sectors,
-// every sector read again, a run read and one written, and every sector read once more. Every
-// result and every byte read must agree, and so must ReadError() after each call (a scratch file
-// reads without a failure, so one that either object reports is one it made up) and the two files
-// in the end; a difference traps. The fuzz build gives the index a room of 48 records and 48
-// outlines, so that every part of it is met on small inputs.
+// its own records), each walk once however many tracks share it; then writes
+// into listed sectors, every sector read again, a run read and one written,
+// and the tool's searches again. Every result and every byte read must agree,
+// and so must ReadError() after each call (a scratch file reads without a
+// failure, so one that either object reports is one it made up) and the two
+// files in the end; a difference traps. The fuzz build gives the index a room
+// of 48 records and 48 outlines, so that every part of it is met on small
+// inputs.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,9 @@ struct Pair {
   void Same(int32_t (D88Image::*call)(int32_t, int32_t, int32_t, int32_t, int32_t, Buffer, int32_t),
             int32_t t, int32_t c, int32_t h, int32_t r, int32_t indexedR, int32_t n, int32_t length,
             uint8_t fill, const char* what) {
-    Fill(fill, fill == 0xEE ? 0 : Reach(length));
+    // What a write takes from the buffer: the first 4 KiB of it in the fill,
+    // the rest as the buffers held it, the same in both.
+    Fill(fill, fill == 0xEE ? 0 : std::min<size_t>(Reach(length), 4096));
     const int32_t indexedResult =
         (indexed.*call)(t, c, h, indexedR, n, indexedBuffer.data(), length);
     const int32_t plainResult = (plain.*call)(t, c, h, r, n, plainBuffer.data(), length);
@@ -104,14 +109,9 @@ struct Pair {
     // Tracks whose entries agree walk the same records: the first of them is
     // listed and read for all.
     int32_t firstOfEntry[kTrackCount];
+    std::map<uint32_t, int32_t> trackOfEntry;
     for (int32_t t = 0; t < kTrackCount; ++t) {
-      firstOfEntry[t] = t;
-      for (int32_t u = 0; u < t; ++u) {
-        if (indexed.GetTrackEntry(u) == indexed.GetTrackEntry(t)) {
-          firstOfEntry[t] = u;
-          break;
-        }
-      }
+      firstOfEntry[t] = trackOfEntry.emplace(indexed.GetTrackEntry(t), t).first->second;
       if (firstOfEntry[t] != t) {
         listed[t] = listed[firstOfEntry[t]];
         std::memcpy(ids[t], ids[firstOfEntry[t]], sizeof ids[t]);
@@ -187,9 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     pair.ReadEveryListedSector(knobs.raw[13] % 2 == 0, readLength);
 
-    // Writes into every writeEvery-th listed sector of each track, each
-    // followed by reads of the whole image.
+    // Writes into every writeEvery-th listed sector of each walk, then reads
+    // of the whole image.
+    std::map<uint32_t, int32_t> trackOfEntry;
     for (int32_t t = 0; t < kTrackCount; ++t) {
+      if (!trackOfEntry.emplace(pair.indexed.GetTrackEntry(t), t).second) continue;
       uint8_t ids[4 * 16];
       int32_t listed = pair.indexed.GetSectorIds(t, ids, sizeof ids);
       for (int32_t i = 0; i < listed; i += 4 * writeEvery) {
@@ -203,7 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pair.ReadSectors(trackIndex, c, h, r, n, length);
     pair.WriteSectors(trackIndex, c, h, r, n, length, knobs.raw[14]);
     pair.WriteSector(trackIndex, c, h, r, n, length, knobs.raw[15]);
-    pair.ReadEveryListedSector(true, readLength);
+    // What the run's writes changed is read by the next image's searches,
+    // which keep what the index read, and here by the tool's.
+    pair.ReadSector(79, 39, 1, 5, 3, 1);
+    pair.ReadSectors(70, 35, 0, 3, 3, 0x2A00);
+    pair.ReadSectors(trackIndex, c, h, r, n, length);
   }
   Require(pair.indexed.Close() == pair.plain.Close(), "closing differs");
   Require(fixture::ReadFile(indexedPath) == fixture::ReadFile(plainPath), "the files differ");
