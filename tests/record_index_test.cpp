@@ -1,6 +1,7 @@
-// Searches with walks that remember what they read: in any order, past a full
-// memory, after writes that change what other walks read, and across the
-// blocks in which the file is read, they find what a walk made afresh finds.
+// Searches through the record index: in any order, past the records it keeps
+// in full, after writes that change what other walks read, at the last place
+// that a count can end a walk, and across the blocks in which the file is
+// read, they find what a plain walk finds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +46,7 @@ Bytes HeaderBytes(uint8_t c, uint8_t r, uint16_t count, uint16_t dataLength) {
   return header;
 }
 
-class WalkMemoryTest : public ::testing::Test {
+class RecordIndexTest : public ::testing::Test {
  protected:
   void Open(const Bytes& file) {
     // Writes still buffered for an earlier file must not reach this one.
@@ -70,7 +71,7 @@ class WalkMemoryTest : public ::testing::Test {
 // Track 0 holds seven records; track 1 begins at its third, so the two walks
 // pass the same records at different places, and the counts end them at
 // different records. Track 2 begins at the same record as track 1.
-TEST_F(WalkMemoryTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
+TEST_F(RecordIndexTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
   DiskImage disk;
   disk.tracks[0] = {Record(0, 1, 9, Bytes(10, 0x01)), Record(0, 2, 9, Bytes(20, 0x02)),
                     Record(0, 3, 9, Bytes(30, 0x03)), Record(0, 4, 2, Bytes(40, 0x04)),
@@ -109,10 +110,42 @@ TEST_F(WalkMemoryTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
   }
 }
 
+// A count of 65,535 ends a walk at its 65,535th record, place 65,534: track
+// 0's walk ends just before the sector sought, and track 1's, which begins
+// one record later, compares it there. Searched in both orders, fresh each
+// time, since the index keeps what the first search read.
+TEST_F(RecordIndexTest, TheLastPlaceThatACountReachesEndsTheWalk) {
+  DiskImage disk;
+  Track& track = disk.tracks[0];
+  for (int j = 0; j < 65535; ++j) {
+    track.push_back(Record(static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), 0xFFFF, {}));
+  }
+  SectorRecord sought = Record(1, 1, 0xFFFF, Bytes(256, 0xA1));
+  sought.h = 1;
+  track.push_back(sought);
+  disk.trackEntries[1] = 688 + 16;
+  const Bytes file = fixture::BuildImage(disk);
+  for (bool track1First : {false, true}) {
+    SCOPED_TRACE(track1First ? "track 1 first" : "track 0 first");
+    Open(file);
+    D88Image plain;
+    plain.SearchWith(PlainWalk);
+    ASSERT_TRUE(plain.Open(path.c_str(), D88Access::kReadOnly));
+    ASSERT_TRUE(plain.SelectImage(0));
+    for (int32_t trackIndex :
+         track1First ? std::vector<int32_t>{1, 0} : std::vector<int32_t>{0, 1}) {
+      Bytes buffer(256), plainBuffer(256);
+      const int32_t expected = trackIndex == 1 ? 256 : 0;
+      EXPECT_EQ(image.ReadSector(trackIndex, 1, 1, 1, 1, buffer.data(), 256), expected);
+      EXPECT_EQ(plain.ReadSector(trackIndex, 1, 1, 1, 1, plainBuffer.data(), 256), expected);
+    }
+  }
+}
+
 // More IDs than the memory keeps: a search walks on from the last record kept,
 // at its place, and still finds the first record of an ID, and stops where
 // the counts end the walk.
-TEST_F(WalkMemoryTest, AFullMemoryWalksOnFromTheLastRecordKept) {
+TEST_F(RecordIndexTest, AFullMemoryWalksOnFromTheLastRecordKept) {
   DiskImage disk;
   Track& track = disk.tracks[0];
   constexpr int kDistinct = 60000;
@@ -149,7 +182,7 @@ TEST_F(WalkMemoryTest, AFullMemoryWalksOnFromTheLastRecordKept) {
 // A sector's data can hold the headers of another track's walk. Writing it
 // changes what that walk reads, also where the write lengthens a file that
 // ended inside the data.
-TEST_F(WalkMemoryTest, AWriteIsSeenByTheWalksWhoseHeadersItChanged) {
+TEST_F(RecordIndexTest, AWriteIsSeenByTheWalksWhoseHeadersItChanged) {
   for (bool cutShort : {false, true}) {
     SCOPED_TRACE(cutShort ? "file cut inside the written sector" : "whole file");
     DiskImage disk;
@@ -186,7 +219,7 @@ TEST_F(WalkMemoryTest, AWriteIsSeenByTheWalksWhoseHeadersItChanged) {
 
 // Every byte value is an ID byte: FF FF FF FF is found like any other ID, and
 // an argument outside 0 to 255 matches nothing, not even a header of FF bytes.
-TEST_F(WalkMemoryTest, TheIdFFFFFFFFIsFoundLikeAnyOther) {
+TEST_F(RecordIndexTest, TheIdFFFFFFFFIsFoundLikeAnyOther) {
   DiskImage disk;
   SectorRecord allOnes = Record(0xFF, 0xFF, 3, Bytes(12, 0x5F));
   allOnes.h = 0xFF;
@@ -209,7 +242,7 @@ TEST_F(WalkMemoryTest, TheIdFFFFFFFFIsFoundLikeAnyOther) {
 
 // A full source disk is read in many blocks: headers and data that cross
 // from one to the next read whole.
-TEST_F(WalkMemoryTest, EverySectorOfAFullDiskReadsWhole) {
+TEST_F(RecordIndexTest, EverySectorOfAFullDiskReadsWhole) {
   DiskImage disk = fixture::SourceDisk(31, 1);
   Open(fixture::BuildImage(disk));
   for (int t = 0; t < 80; ++t) {

@@ -12,15 +12,27 @@ class CraftedChainTest : public ToolTest {
   CraftedChainTest() { PutBootLoader(); }
 };
 
-TEST_F(CraftedChainTest, EveryImageOfTheSharedChainIsCutAsAPlainDiskBIs) {
+// The chain with IDs that repeat, and with a distinct ID on every record:
+// within the records that the index keeps in full, and past them, where it
+// keeps outlines.
+struct ChainCase {
+  int records;
+  bool distinctIds;
+  size_t bytes;
+};
+
+class SharedChainTest : public CraftedChainTest, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(SharedChainTest, EveryImageOfTheSharedChainIsCutAsAPlainDiskBIs) {
   const fixture::DiskImage diskB = fixture::SourceDisk(21, 1);
   // The boot disk that a plain set with this Disk B makes.
   ToolRun plainRun = RunOn(fixture::BuildFile({diskB}));
   ASSERT_EQ(plainRun.status, 0);
   const Bytes plainBootDisk = Get("QDF4GAME.D88").value_or(Bytes{});
 
-  const Bytes crafted = fixture::SharedChainSet(diskB, 64, 100000);
-  ASSERT_EQ(crafted.size(), 1666912u);
+  const Bytes crafted =
+      fixture::SharedChainSet(diskB, 64, GetParam().records, GetParam().distinctIds);
+  ASSERT_EQ(crafted.size(), GetParam().bytes);
   ToolRun run = RunOn(crafted);
   EXPECT_EQ(run.status, 0);
   std::string expectedOut;
@@ -34,6 +46,11 @@ TEST_F(CraftedChainTest, EveryImageOfTheSharedChainIsCutAsAPlainDiskBIs) {
   EXPECT_TRUE(SameBytes(Get("GAME2.BIN").value_or(Bytes{}), expected.game2Bin));
   EXPECT_TRUE(SameBytes(Get("QDF4GAME.D88").value_or(Bytes{}), plainBootDisk));
 }
+
+INSTANTIATE_TEST_SUITE_P(Chains, SharedChainTest,
+                         ::testing::Values(ChainCase{100000, false, 1666912},
+                                           ChainCase{100000, true, 1666912},
+                                           ChainCase{400000, true, 6466912}));
 
 // Cut off before its sectors, the chain ends every walk at the end of the
 // file: no image is a Disk B.
