@@ -111,33 +111,39 @@ TEST_F(RecordIndexTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
 }
 
 // A count of 65,535 ends a walk at its 65,535th record, place 65,534: track
-// 0's walk ends just before the sector sought, and track 1's, which begins
-// one record later, compares it there. Searched in both orders, fresh each
-// time, since the index keeps what the first search read.
+// 0's walk ends there, just before the sector sought, unless that record's
+// count is 65,534; track 1's, which begins one record later, meets that
+// record at place 65,533, where 65,534 ends it, and else the sector sought
+// at place 65,534. Searched in both orders, fresh each time,
+// since the index keeps what the first search read.
 TEST_F(RecordIndexTest, TheLastPlaceThatACountReachesEndsTheWalk) {
-  DiskImage disk;
-  Track& track = disk.tracks[0];
-  for (int j = 0; j < 65535; ++j) {
-    track.push_back(Record(static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), 0xFFFF, {}));
-  }
-  SectorRecord sought = Record(1, 1, 0xFFFF, Bytes(256, 0xA1));
-  sought.h = 1;
-  track.push_back(sought);
-  disk.trackEntries[1] = 688 + 16;
-  const Bytes file = fixture::BuildImage(disk);
-  for (bool track1First : {false, true}) {
-    SCOPED_TRACE(track1First ? "track 1 first" : "track 0 first");
-    Open(file);
-    D88Image plain;
-    plain.SearchWith(PlainWalk);
-    ASSERT_TRUE(plain.Open(path.c_str(), D88Access::kReadOnly));
-    ASSERT_TRUE(plain.SelectImage(0));
-    for (int32_t trackIndex :
-         track1First ? std::vector<int32_t>{1, 0} : std::vector<int32_t>{0, 1}) {
-      Bytes buffer(256), plainBuffer(256);
-      const int32_t expected = trackIndex == 1 ? 256 : 0;
-      EXPECT_EQ(image.ReadSector(trackIndex, 1, 1, 1, 1, buffer.data(), 256), expected);
-      EXPECT_EQ(plain.ReadSector(trackIndex, 1, 1, 1, 1, plainBuffer.data(), 256), expected);
+  for (uint16_t lastCount : {uint16_t{0xFFFF}, uint16_t{0xFFFE}}) {
+    DiskImage disk;
+    Track& track = disk.tracks[0];
+    for (int j = 0; j < 65535; ++j) {
+      track.push_back(Record(static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8),
+                             j == 65534 ? lastCount : 0xFFFF, {}));
+    }
+    SectorRecord sought = Record(1, 1, 0xFFFF, Bytes(256, 0xA1));
+    sought.h = 1;
+    track.push_back(sought);
+    disk.trackEntries[1] = 688 + 16;
+    const Bytes file = fixture::BuildImage(disk);
+    for (bool track1First : {false, true}) {
+      SCOPED_TRACE(std::string(track1First ? "track 1 first" : "track 0 first") + ", count " +
+                   std::to_string(lastCount));
+      Open(file);
+      D88Image plain;
+      plain.SearchWith(PlainWalk);
+      ASSERT_TRUE(plain.Open(path.c_str(), D88Access::kReadOnly));
+      ASSERT_TRUE(plain.SelectImage(0));
+      for (int32_t trackIndex :
+           track1First ? std::vector<int32_t>{1, 0} : std::vector<int32_t>{0, 1}) {
+        Bytes buffer(256), plainBuffer(256);
+        const int32_t expected = (trackIndex == 0) == (lastCount == 0xFFFF) ? 0 : 256;
+        EXPECT_EQ(image.ReadSector(trackIndex, 1, 1, 1, 1, buffer.data(), 256), expected);
+        EXPECT_EQ(plain.ReadSector(trackIndex, 1, 1, 1, 1, plainBuffer.data(), 256), expected);
+      }
     }
   }
 }
