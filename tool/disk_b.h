@@ -6,12 +6,11 @@
 
 #include "file_names.h"
 #include "output_file.h"
+#include "program_cuts.h"
 
 constexpr int32_t kGame1Length = 0x2A00;
 constexpr int32_t kGame2Length = 0x2800;
 
-// The cut files in the order they are cut: GAME1, GAME1.BIN, GAME2, GAME2.BIN.
-constexpr int kCutFileCount = 4;
 
 // Disk B is a 2D disk of 80 tracks (track index C * 2 + H) of five 1,024-byte
 // sectors, R 1 to 5; the run and the list set this range before each image.
@@ -42,26 +41,6 @@ inline constexpr CutPlace kCutPlaces[kCutFileCount] = {
     {kGame1BinFile, 70, 35, 0, 3, kGame1Length, 0xB000, 0xD900},
     {kGame2File, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
     {kGame2BinFile, 72, 36, 0, 4, kGame2Length, 0xA000, 0xC700},
-};
-
-// What the cuts of this run leave for the boot disk. Once a Disk B has been
-// recognised, a program whose latest cut failed must not go onto the disk:
-// the file of that name is then an older one, or holds part of a program.
-struct ProgramCuts {
-  bool diskBFound = false;
-  bool game1Written = false;
-  bool game2Written = false;
-  // The bytes of each program's latest cut, as its file gets them (held by
-  // that file's StagedCut). The disk takes these, never the file read back
-  // by its name, which another run or another user may have replaced in the
-  // meantime. Null before a cut.
-  const uint8_t* game1 = nullptr;
-  const uint8_t* game2 = nullptr;
-  // Per cut file, once a Disk B was found: no cut of this run reached its
-  // name, so the earlier file of that name, if any, stays.
-  bool earlierKept[kCutFileCount] = {};
-  // How many images the pass read; only the hints look at it.
-  int32_t imagesRead = 0;
 };
 
 constexpr int32_t kBsaveHeaderLength = 4;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "disk_b.h"
+#include "program_cuts.h"
 #include "messages.h"
 
 // The set at path could not be opened; error is errno taken at the failure.
