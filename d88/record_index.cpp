@@ -405,6 +405,12 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
   };
   auto found = [&](uint32_t record) {
     headerPosition = records[record].position;
+#ifdef QDF4GAME_FUZZ_PLANTED_INDEX_FAULT
+    // Planted for fuzz/check-planted only: a sector found in what was read
+    // before is read one byte late, which the comparison with the plain
+    // walk must catch.
+    ++headerPosition;
+#endif
     return int32_t{records[record].dataLength};
   };
 

@@ -58,17 +58,15 @@ struct Pair {
   // One call of both objects, from buffers filled alike: the results agree,
   // and so do the buffers afterwards (the bytes read, or the bytes written
   // left as they were), up to 4 KiB past the bytes transferred, where a call
-  // that writes beyond them would be seen. The indexed object may be asked
-  // for another R.
+  // that writes beyond them would be seen.
   template <typename Buffer>
   void Same(int32_t (D88Image::*call)(int32_t, int32_t, int32_t, int32_t, int32_t, Buffer, int32_t),
-            int32_t t, int32_t c, int32_t h, int32_t r, int32_t indexedR, int32_t n, int32_t length,
-            uint8_t fill, const char* what) {
+            int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length, uint8_t fill,
+            const char* what) {
     // What a write takes from the buffer: the first 4 KiB of it in the fill,
     // the rest as the buffers held it, the same in both.
     Fill(fill, fill == 0xEE ? 0 : std::min<size_t>(Reach(length), 4096));
-    const int32_t indexedResult =
-        (indexed.*call)(t, c, h, indexedR, n, indexedBuffer.data(), length);
+    const int32_t indexedResult = (indexed.*call)(t, c, h, r, n, indexedBuffer.data(), length);
     const int32_t plainResult = (plain.*call)(t, c, h, r, n, plainBuffer.data(), length);
     Require(indexedResult == plainResult, what);
     const size_t reach = std::min(Reach(length), Reach(int64_t{plainResult} + 4096));
@@ -78,26 +76,18 @@ struct Pair {
   }
   void SameReadError(const char* what) { Require(indexed.ReadError() == plain.ReadError(), what); }
   void ReadSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
-    int32_t indexedR = r;
-#ifdef QDF4GAME_FUZZ_PLANTED_FAULT
-    // Proves that the comparison fails: the indexed object is asked for
-    // the next sector number whenever a sector is found.
-    Fill(0xEE, 1);
-    if (plain.ReadSector(t, c, h, r, n, plainBuffer.data(), 1) > 0) ++indexedR;
-    dirty = std::max<size_t>(dirty, 1);
-#endif
-    Same(&D88Image::ReadSector, t, c, h, r, indexedR, n, length, 0xEE, "ReadSector differs");
+    Same(&D88Image::ReadSector, t, c, h, r, n, length, 0xEE, "ReadSector differs");
   }
   void ReadSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
-    Same(&D88Image::ReadSectors, t, c, h, r, r, n, length, 0xEE, "ReadSectors differs");
+    Same(&D88Image::ReadSectors, t, c, h, r, n, length, 0xEE, "ReadSectors differs");
   }
   void WriteSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
                    uint8_t fill) {
-    Same(&D88Image::WriteSector, t, c, h, r, r, n, length, fill, "WriteSector differs");
+    Same(&D88Image::WriteSector, t, c, h, r, n, length, fill, "WriteSector differs");
   }
   void WriteSectors(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length,
                     uint8_t fill) {
-    Same(&D88Image::WriteSectors, t, c, h, r, r, n, length, fill, "WriteSectors differs");
+    Same(&D88Image::WriteSectors, t, c, h, r, n, length, fill, "WriteSectors differs");
   }
   // Every track listed, and each listed sector read, in file order or in
   // reverse, and then the sectors listed on the neighbouring tracks (which a
