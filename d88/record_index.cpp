@@ -65,14 +65,16 @@ namespace {
 // Records kept in full at most: 4 MiB of records and, with the tables three
 // quarters full at most, 2 MiB of positions and 4 MiB of IDs; far more than
 // any real set's searches read. Past them records are kept in outlines, up
-// to kMostOutlines (34 MiB, 16,777,216 records); past those, not at all.
+// to kMostOutlines (17 MiB, 8,388,608 records); past those, not at all.
+// The runs, at most one for each record kept in full, add 21 MiB at the
+// worst; with the tool's own buffers all of it stays within 64 MiB.
 // Fuzz builds keep a small room, so that every part is tried on small inputs.
 #ifdef QDF4GAME_MOST_RECORDS
 constexpr uint32_t kMostRecords = QDF4GAME_MOST_RECORDS;
 constexpr uint32_t kMostOutlines = QDF4GAME_MOST_RECORDS;
 #else
 constexpr uint32_t kMostRecords = 1u << 18;
-constexpr uint32_t kMostOutlines = 1u << 16;
+constexpr uint32_t kMostOutlines = 1u << 15;
 #endif
 constexpr uint32_t kOutlineRecords = 256;
 // What SearchTail returns when the walk goes on past the tail.

@@ -25,8 +25,12 @@
 // The index holds what the file held when it was read. It is forgotten when
 // a file is opened or closed, when a write reaches a header that it has read
 // (only crafted files put a header inside sector data), and when a write
-// fails. Past its room (kMostRecords, within 64 MiB in all) a search walks on
-// from the last record kept without keeping what it reads.
+// fails. It keeps 262,144 records in full; past them a run goes on in
+// outlines of 256 records (where they stand, a filter of their IDs and the
+// range of the places where their counts end walks), which a search passes
+// at the cost of a look at each and reads again only where one may concern
+// it; past 32,768 outlines a search walks on without keeping what it reads.
+// All of it stays within 64 MiB.
 #ifndef D88_RECORD_INDEX_H
 #define D88_RECORD_INDEX_H
 
