@@ -182,8 +182,7 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
     errorNumber = errno;
     return errno == ENOENT ? Look::kChanged : Look::kRefused;
   }
-  if (status.st_dev != named.st_dev || status.st_ino != named.st_ino ||
-      !S_ISREG(status.st_mode)) {
+  if (status.st_dev != named.st_dev || status.st_ino != named.st_ino || !S_ISREG(status.st_mode)) {
     errorNumber = EINVAL;
     return Look::kChanged;
   }

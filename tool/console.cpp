@@ -195,7 +195,7 @@ const char* FormOf(const Message& text, TextForm form) {
 }
 
 Presentation PresentationOf(StreamKind kind) {
-  return ChoosePresentation(kind, TerminalCodeset(), UsersLanguage());
+  return ChoosePresentation(kind, TerminalCodeset(kind), UsersLanguage());
 }
 
 void WriteLine(FILE* stream, const Message& text, va_list args) {

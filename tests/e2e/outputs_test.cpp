@@ -169,8 +169,8 @@ TEST_F(OutputsTest, OutputsKeepTheEarlierFilesPermissionBits) {
   const mode_t earlier[] = {0600, 0640, 0666, 0604, 0700};
   for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
     for (bool withEarlier : {true, false}) {
-      SCOPED_TRACE(std::string(withEarlier ? "earlier files" : "no earlier files") +
-                   ", umask 0" + std::to_string(mask >> 3 & 7) + std::to_string(mask & 7));
+      SCOPED_TRACE(std::string(withEarlier ? "earlier files" : "no earlier files") + ", umask 0" +
+                   std::to_string(mask >> 3 & 7) + std::to_string(mask & 7));
       for (int i = 0; i < 5; ++i) {
         std::filesystem::remove(PathOf(kOutputNames[i]));
         if (!withEarlier) continue;
