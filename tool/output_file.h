@@ -27,12 +27,11 @@ class OutputFile {
   // object held before. False when what stands at the name may not be
   // replaced (a symbolic link, a directory, a device, a FIFO, a file with
   // another hard link, a file this user may not write, another user's file
-  // in a sticky directory: it is left alone, and never opened) or no file
-  // can be made. The new file takes the permission bits of the earlier one.
-  // Where the directory may not be written but the earlier file may, the
-  // output is written in place, as it must be: it is then emptied here; that
-  // is the one case that opens what stands at the name, and only a regular
-  // file of its own.
+  // in a sticky directory: it is left alone, and never opened unless it is a
+  // regular file) or no file can be made. The new file takes the permission
+  // bits of the earlier one. Where the directory may not be written but the
+  // earlier file may, the output is written in place, as it must be: it is
+  // then emptied here.
   bool Create(const char* name, bool forUpdate = false);
   // True when Create would succeed now, and nothing is changed: a
   // temporary file is made and removed again, an output that can only be
