@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "tool_test.h"
 
@@ -31,17 +29,19 @@ class OpenedFilesTest : public ToolTest {
         "strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2,creat", ToolPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     run = RunProgram(kStrace, argv, work, options);
+    // Each line: "PID NAME(ARGUMENTS) = RESULT", the path the first quoted
+    // argument.
     std::ifstream in(trace);
-    std::stringstream lines;
-    lines << in.rdbuf();
     std::vector<std::string> opened;
-    static const std::regex kOpen(
-        R"((?:^|\s)(?:open|openat|openat2|creat)\((?:[^,"]*, )?"([^"]*)\")");
-    const std::string text = lines.str();
-    for (std::sregex_iterator at(text.begin(), text.end(), kOpen), end; at != end; ++at) {
-      opened.push_back((*at)[1]);
+    for (std::string line; std::getline(in, line);) {
+      size_t call = line.find_first_not_of("0123456789 ");
+      size_t quote = line.find('"');
+      if (call == std::string::npos || quote == std::string::npos) continue;
+      const std::string name = line.substr(call, line.find('(', call) - call);
+      if (name != "open" && name != "openat" && name != "openat2" && name != "creat") continue;
+      opened.push_back(line.substr(quote + 1, line.find('"', quote + 1) - quote - 1));
     }
-    EXPECT_FALSE(opened.empty()) << "the trace shows no open at all: " << text;
+    EXPECT_FALSE(opened.empty()) << "the trace shows no open at all";
     return opened;
   }
 };
