@@ -142,9 +142,10 @@ namespace {
 // The kinds of answer of one look at what stands at an output's name.
 enum class Look { kReplaceable, kRefused, kChanged };
 
-// One look: lstat, the checks, and for a regular file of one link the open
-// that tries the permission; kChanged when the file opened is not the one
-// looked at, as when another run renames its file there in between.
+// One look: lstat, the checks, and for a regular file of one link the
+// system's answer whether it may be written, and a second lstat; kChanged
+// when the file is no longer the one looked at, as when another run renames
+// its file there in between.
 Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) {
   struct stat named;
   if (lstat(path, &named) != 0) {
