@@ -23,7 +23,10 @@ class OpenedFilesTest : public ToolTest {
   // Every path that the traced run of the tool on args opened, or tried to,
   // in its order; the run itself in run.
   std::vector<std::string> OpenedBy(const std::vector<std::string>& args, ToolRun& run,
-                                    const RunOptions& options = {}) {
+                                    RunOptions options = {}) {
+    // LeakSanitizer cannot work under ptrace, and fails the run of a
+    // sanitizer build at its end.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     const std::string trace = base.Path() + "/trace";
     std::vector<std::string> argv = {
         "strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat,openat2,creat", ToolPath()};
