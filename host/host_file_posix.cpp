@@ -11,6 +11,7 @@
 #include "host_file.h"
 #include "host_file_shared.h"
 #include "host_interrupt.h"
+#include "host_page.h"
 #include "host_sticky_directory.h"
 #include "host_temporary_files.h"
 #include "host_trusted_links.h"
@@ -236,8 +237,11 @@ namespace {
 
 // The mode that open(..., 0666) gives a new file: what the umask leaves.
 // The umask can only be read by setting it, so it is put straight back; the
-// run has one thread, and asks once.
+// run has one thread, and asks once. The browser's runtime applies no umask
+// to a new file (its umask is a stub that answers 0777), so there it is
+// 0666, as the page's files have always been.
 mode_t NewFileMode() {
+  if (RunsInAPage()) return 0666;
   static bool asked = false;
   static mode_t mode = 0;
   if (!asked) {
