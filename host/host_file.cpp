@@ -32,27 +32,13 @@ size_t ReadStart(FILE* stream, uint8_t* bytes) {
 
 }  // namespace
 
-// The letters mix the process, the clock and a count, so that runs side by
-// side rarely meet; when they do, the exclusive creation refuses the name and
-// the next one is tried.
-bool TemporaryNameFor(const char* path, uint64_t processId, char (&name)[kTemporaryPathRoom]) {
-  static uint64_t count = 0;
-  uint64_t mixed = processId * 0x9E3779B97F4A7C15u ^ ClockTicks() ^ ++count * 0xBF58476D1CE4E5B9u;
-  mixed ^= mixed >> 31;
-  mixed *= 0x94D049BB133111EBu;
-  mixed ^= mixed >> 29;
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  char letters[7] = {};
-  for (int i = 0; i < 6; ++i, mixed /= sizeof kLetters - 1) {
-    letters[i] = kLetters[mixed % (sizeof kLetters - 1)];
-  }
+bool TemporaryTemplateFor(const char* path, char (&name)[kTemporaryPathRoom]) {
   const char* last = path;
   for (const char* p = path; *p != '\0'; ++p) {
     if (IsPathSeparator(*p)) last = p + 1;
   }
   int length = std::snprintf(name, sizeof name, "%.*s.%s%s%s", static_cast<int>(last - path), path,
-                             last, kTemporaryMarker, letters);
+                             last, kTemporaryMarker, kTemporaryLetters);
   return length > 0 && static_cast<size_t>(length) < sizeof name;
 }
 

@@ -77,9 +77,10 @@ struct EarlierHostFile {
 
 // True when the file at path may be replaced: nothing stands there, or a
 // regular file with one link that this process may write. What stands there
-// is looked at first (lstat), and only a regular file of one link is then
-// opened, to try the permission, never through a symbolic link and without
-// changing it: no device, FIFO or socket is ever opened for writing.
+// is looked at (lstat) and the permission asked of the system, without
+// opening anything at the name: nothing there, a device, FIFO or socket
+// least of all, is ever opened for writing (on Windows a regular file is
+// opened to try the permission, not through a link).
 // Another user's file in a directory with the sticky bit is refused
 // (EACCES), unless that user owns the directory: the rule of Linux's
 // protected_regular, which keeps a user from writing where another user can
@@ -88,10 +89,11 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
 
 // Creates, for reading and writing ("w+b"), a new file beside path under the
 // name ".NAME.qdf4tmp.XXXXXX" (NAME the last part of path, X letters and
-// digits), exclusively: it never opens anything that already stands at the
-// name it picks, a link included. The earlier file's permission bits,
-// unless -1, are given to it, and its owner and group, where the system
-// allows; a file system that refuses them (a CIFS share, a FUSE view) keeps
+// digits; mkstemp picks them on POSIX systems), exclusively: it never opens
+// anything that already stands at the name it picks, a link included. The
+// earlier file's permission bits, unless -1, are given to it, and its owner
+// and group, where the system allows; with -1 the bits that the umask leaves
+// of 0666, as any new file gets; a file system that refuses them (a CIFS share, a FUSE view) keeps
 // the file as it made it, and the rename still replaces the earlier file
 // whole. Its path is stored in temporaryPath, and an interrupt removes the
 // file until ReplaceHostFile or RemoveHostFile is called on that path. Null

@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "host_file.h"
 #include "host_file_shared.h"
 #include "host_interrupt.h"
+#include "host_page.h"
 #include "host_sticky_directory.h"
 #include "host_temporary_files.h"
 #include "host_trusted_links.h"
@@ -142,9 +143,10 @@ namespace {
 // The kinds of answer of one look at what stands at an output's name.
 enum class Look { kReplaceable, kRefused, kChanged };
 
-// One look: lstat, the checks, and for a regular file of one link the open
-// that tries the permission; kChanged when the file opened is not the one
-// looked at, as when another run renames its file there in between.
+// One look: lstat, the checks, and for a regular file of one link the
+// system's answer whether it may be written, and a second lstat; kChanged
+// when the file is no longer the one looked at, as when another run renames
+// its file there in between.
 Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) {
   struct stat named;
   if (lstat(path, &named) != 0) {
@@ -163,23 +165,26 @@ Look LookAtOutput(const char* path, EarlierHostFile& earlier, int& errorNumber) 
     errorNumber = EACCES;
     return Look::kRefused;
   }
-  // Opening for writing is the one test of "may write" that holds for every
-  // user and file system; nothing is truncated.
-  int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  // Whether this user may write it is asked of the name, not tried by an
+  // open: an open would reach whatever comes to stand at the name in the
+  // meantime, and opening a device does something by itself (a tape
+  // rewinds). The kernel's own answer counts ACLs and read-only mounts. It
+  // is given for the real user, who is the one that writes: the tool is
+  // never installed set-user-ID. (faccessat with AT_EACCESS would need
+  // faccessat2, which some container filters refuse outright.)
+  if (access(path, W_OK) != 0) {
     errorNumber = errno;
     // Gone since the look: the name is free again.
     return errno == ENOENT ? Look::kChanged : Look::kRefused;
   }
+  // The answer was for what stood at the name then (access follows a
+  // link): it holds for the file looked at only if that file is still there.
   struct stat status;
-  bool known = fstat(fd, &status) == 0;
-  close(fd);
-  if (!known || status.st_dev != named.st_dev || status.st_ino != named.st_ino) {
-    errorNumber = EINVAL;
-    return Look::kChanged;
+  if (lstat(path, &status) != 0) {
+    errorNumber = errno;
+    return errno == ENOENT ? Look::kChanged : Look::kRefused;
   }
-  // Replaced at its name in between (its one link gone): look again.
-  if (status.st_nlink == 0) {
+  if (status.st_dev != named.st_dev || status.st_ino != named.st_ino || !S_ISREG(status.st_mode)) {
     errorNumber = EINVAL;
     return Look::kChanged;
   }
@@ -226,64 +231,73 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   return false;
 }
 
-uint64_t ClockTicks() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
 bool IsPathSeparator(char c) { return c == '/'; }
 
 namespace {
+
+// The mode that open(..., 0666) gives a new file: what the umask leaves.
+// The umask can only be read by setting it, so it is put straight back; the
+// run has one thread, and asks once. The browser's runtime applies no umask
+// to a new file (its umask is a stub that answers 0777), so there it is
+// 0666, as the page's files have always been.
+mode_t NewFileMode() {
+  if (RunsInAPage()) return 0666;
+  static bool asked = false;
+  static mode_t mode = 0;
+  if (!asked) {
+    asked = true;
+    mode_t mask = umask(077);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  return mode;
+}
 
 // Gives the new file the earlier file's owner and group where this process
 // may (a run as root in a user's directory must not take the user's files),
 // otherwise at least the group, and then its permission bits (after the
 // change of owner, which clears some; the umask may also have taken bits
-// that the earlier file had). False where the system refuses either (a CIFS
-// share, a FUSE view): the file then stays as it was made, and the rename
-// still replaces the earlier file whole.
+// that the earlier file had). Without an earlier file to follow, it gets the
+// mode of any new file, as the umask leaves it: mkostemp makes it 0600.
+// False where the system refuses either (a CIFS share, a FUSE view): the
+// file then stays as it was made, and the rename still replaces the earlier
+// file whole.
 bool KeepOwnerAndMode(int fd, const EarlierHostFile& earlier) {
   const auto group = static_cast<gid_t>(earlier.group);
   bool ownerKept = earlier.owner < 0 || fchown(fd, static_cast<uid_t>(earlier.owner), group) == 0 ||
                    fchown(fd, static_cast<uid_t>(-1), group) == 0;
-  bool modeKept =
-      earlier.permissions < 0 || fchmod(fd, static_cast<mode_t>(earlier.permissions)) == 0;
-  return ownerKept && modeKept;
+  mode_t mode = earlier.permissions >= 0 ? static_cast<mode_t>(earlier.permissions) : NewFileMode();
+  return ownerKept && fchmod(fd, mode) == 0;
 }
 
 }  // namespace
 
 FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
                               char (&temporaryPath)[kTemporaryPathRoom], int& errorNumber) {
-  const int permissions = earlier.permissions;
-  errorNumber = EEXIST;
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    if (!TemporaryNameFor(path, static_cast<uint64_t>(getpid()), temporaryPath)) {
-      errorNumber = ENAMETOOLONG;
-      return nullptr;
-    }
-    // No interrupt between the file's making and the note that removes it.
-    HoldInterrupts();
-    int fd = open(temporaryPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                  permissions >= 0 ? static_cast<mode_t>(permissions) : 0666);
-    if (fd >= 0) NoteTemporaryFile(temporaryPath);
-    ReleaseInterrupts();
-    if (fd < 0) {
-      errorNumber = errno;
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    KeepOwnerAndMode(fd, earlier);
-    FILE* stream = fdopen(fd, "w+b");
-    if (stream == nullptr) {
-      errorNumber = errno;
-      close(fd);
-      RemoveHostFile(temporaryPath);
-    }
-    return stream;
+  if (!TemporaryTemplateFor(path, temporaryPath)) {
+    errorNumber = ENAMETOOLONG;
+    return nullptr;
   }
-  return nullptr;
+  // No interrupt between the file's making and the note that removes it.
+  // mkostemp picks the letters, creates the file exclusively (never opening
+  // what already stands at a name, a link included) and tries again while
+  // the names it picks are taken.
+  HoldInterrupts();
+  int fd = mkostemp(temporaryPath, O_CLOEXEC);
+  if (fd >= 0) NoteTemporaryFile(temporaryPath);
+  ReleaseInterrupts();
+  if (fd < 0) {
+    errorNumber = errno;
+    return nullptr;
+  }
+  KeepOwnerAndMode(fd, earlier);
+  FILE* stream = fdopen(fd, "w+b");
+  if (stream == nullptr) {
+    errorNumber = errno;
+    close(fd);
+    RemoveHostFile(temporaryPath);
+  }
+  return stream;
 }
 
 bool ReplaceHostFile(const char* from, const char* to, int& errorNumber) {

@@ -197,22 +197,46 @@ bool CanReplaceHostFile(const char* path, EarlierHostFile& earlier, int& errorNu
   return replaceable;
 }
 
-uint64_t ClockTicks() {
+bool IsPathSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+namespace {
+
+constexpr int kTemporaryNameTries = 100;
+
+// Puts six letters and digits in place of the template's last six, as
+// mkstemp does elsewhere (the C runtime here has only _mktemp, with 26 names
+// a template). They mix the process, the clock and a count, so that runs side
+// by side rarely meet; when they do, the exclusive creation refuses the name
+// and the next one is tried.
+void PickTemporaryLetters(char (&name)[kTemporaryPathRoom]) {
+  static uint64_t count = 0;
   LARGE_INTEGER ticks;
   QueryPerformanceCounter(&ticks);
-  return static_cast<uint64_t>(ticks.QuadPart);
+  uint64_t mixed = static_cast<uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15u ^
+                   static_cast<uint64_t>(ticks.QuadPart) ^ ++count * 0xBF58476D1CE4E5B9u;
+  mixed ^= mixed >> 31;
+  mixed *= 0x94D049BB133111EBu;
+  mixed ^= mixed >> 29;
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr size_t kPicked = sizeof kTemporaryLetters - 1;
+  char* letters = name + std::strlen(name) - kPicked;
+  for (size_t i = 0; i < kPicked; ++i, mixed /= sizeof kLetters - 1) {
+    letters[i] = kLetters[mixed % (sizeof kLetters - 1)];
+  }
 }
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
+}  // namespace
 
 FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile&,
                               char (&temporaryPath)[kTemporaryPathRoom], int& errorNumber) {
+  if (!TemporaryTemplateFor(path, temporaryPath)) {
+    errorNumber = ENAMETOOLONG;
+    return nullptr;
+  }
   errorNumber = EEXIST;
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    if (!TemporaryNameFor(path, GetCurrentProcessId(), temporaryPath)) {
-      errorNumber = ENAMETOOLONG;
-      return nullptr;
-    }
+    PickTemporaryLetters(temporaryPath);
     const wchar_t* wide = Widen(temporaryPath);
     if (wide == nullptr) {
       errorNumber = EINVAL;

@@ -15,9 +15,11 @@ enum class StreamKind { kFileOrPipe, kTerminal, kWindowsConsole };
 
 StreamKind KindOfStream(FILE* stream);
 
-// The character set of the user's locale ("UTF-8", "EUC-JP", ...), or null
-// where the system names none (Windows).
-const char* TerminalCodeset();
+// The character set of the user's locale ("UTF-8", "EUC-JP", ...) for a
+// stream of the given kind, asked only for a terminal: a file, a pipe or a
+// console takes no text by the locale, and asking would load the locale's
+// files. Null for those, and where the system names none (Windows).
+const char* TerminalCodeset(StreamKind kind);
 
 // Japanese or, for everyone else, English.
 enum class Language { kJapanese, kEnglish };

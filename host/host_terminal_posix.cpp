@@ -36,7 +36,10 @@ StreamKind KindOfStream(FILE* stream) {
 // The locale is asked once and then put back, so that nothing else of the
 // run formats differently. Plain flags rather than a guarded static: the run
 // has one thread, and the tool needs no C++ runtime library.
-const char* TerminalCodeset() {
+const char* TerminalCodeset(StreamKind kind) {
+  // Loading a locale opens its archive, locale.alias, an LC_CTYPE and the
+  // converters' cache: a run on pipes and files needs none of it.
+  if (kind != StreamKind::kTerminal) return nullptr;
   static bool asked = false;
   static char name[64] = "";
   if (!asked) {

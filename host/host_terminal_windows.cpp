@@ -14,7 +14,7 @@ StreamKind KindOfStream(FILE* stream) {
                                                       : StreamKind::kFileOrPipe;
 }
 
-const char* TerminalCodeset() { return nullptr; }
+const char* TerminalCodeset(StreamKind) { return nullptr; }
 
 Language UsersLanguage() {
   return UiLanguageIsJapanese(GetUserDefaultUILanguage()) ? Language::kJapanese

@@ -67,7 +67,7 @@ const char* FormOf(const Message& text, TextForm form) {
 }
 
 Presentation PresentationOf(StreamKind kind) {
-  return ChoosePresentation(kind, TerminalCodeset(), UsersLanguage());
+  return ChoosePresentation(kind, TerminalCodeset(kind), UsersLanguage());
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ void AppendEscaped(char*& at, uint8_t byte) {
 NameEncoding NameEncodingFor(FILE* stream) {
   // Lines converted whole by the host, and the page's, are UTF-8.
   if (HostConvertsLines() || RunsInAPage()) return NameEncoding::kUtf8;
+  const StreamKind kind = KindOfStream(stream);
   const Presentation presentation =
-      ChoosePresentation(KindOfStream(stream), TerminalCodeset(), UsersLanguage());
+      ChoosePresentation(kind, TerminalCodeset(kind), UsersLanguage());
   if (presentation.encoding != TextEncoding::kShiftJis) return NameEncoding::kUtf8;
   return presentation.form == TextForm::kEnglish ? NameEncoding::kAscii : NameEncoding::kShiftJis;
 }

@@ -4,16 +4,17 @@
 #ifndef HOST_HOST_FILE_SHARED_H
 #define HOST_HOST_FILE_SHARED_H
 
-#include <cstdint>
 #include <cstdio>
 
 #include "host_file.h"
 
-constexpr int kTemporaryNameTries = 100;
+// The six letters of a temporary file's name that are picked anew for each
+// file, as mkstemp wants them: the last six of the name.
+constexpr char kTemporaryLetters[] = "XXXXXX";
 
 // "DIR/.NAME.qdf4tmp.XXXXXX" for "DIR/NAME", into name; false when it does
 // not fit.
-bool TemporaryNameFor(const char* path, uint64_t processId, char (&name)[kTemporaryPathRoom]);
+bool TemporaryTemplateFor(const char* path, char (&name)[kTemporaryPathRoom]);
 
 // True when the file at path begins with the same bytes as the open stream
 // (its position is kept).
@@ -21,8 +22,6 @@ bool SameStart(FILE* stream, const char* path);
 
 // The rest is each system's own.
 
-// Some fast-changing count of the clock; only mixed into names.
-uint64_t ClockTicks();
 // A character that ends a directory's part of a path.
 bool IsPathSeparator(char c);
 

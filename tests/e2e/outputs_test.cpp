@@ -161,30 +161,35 @@ TEST_F(OutputsTest, KilledRunLeavesEveryOutputWhole) {
 }
 
 // A new file takes the permission bits of the earlier file of its name
-// (those of a file the user made private, or shared); with none, what the
-// umask leaves of 0666, as for any new file.
+// (those of a file the user made private, or shared), whatever the umask;
+// with none, what the umask leaves of 0666, as for any new file (the
+// temporary file is made private first, and must not stay so).
 TEST_F(OutputsTest, OutputsKeepTheEarlierFilesPermissionBits) {
   if (TargetIsWindows()) GTEST_SKIP() << "Windows files have no POSIX permission bits";
   const mode_t earlier[] = {0600, 0640, 0666, 0604, 0700};
-  for (bool withEarlier : {true, false}) {
-    SCOPED_TRACE(withEarlier ? "earlier files" : "no earlier files");
-    for (int i = 0; i < 5; ++i) {
-      std::filesystem::remove(PathOf(kOutputNames[i]));
-      if (!withEarlier) continue;
-      Put(kOutputNames[i], Text("earlier"));
-      ASSERT_EQ(chmod(PathOf(kOutputNames[i]).c_str(), earlier[i]), 0);
+  for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    for (bool withEarlier : {true, false}) {
+      SCOPED_TRACE(std::string(withEarlier ? "earlier files" : "no earlier files") + ", umask 0" +
+                   std::to_string(mask >> 3 & 7) + std::to_string(mask & 7));
+      for (int i = 0; i < 5; ++i) {
+        std::filesystem::remove(PathOf(kOutputNames[i]));
+        if (!withEarlier) continue;
+        Put(kOutputNames[i], Text("earlier"));
+        ASSERT_EQ(chmod(PathOf(kOutputNames[i]).c_str(), earlier[i]), 0);
+      }
+      mode_t umaskBefore = umask(mask);
+      ToolRun run = RunOn(fixture::BuildFile({SourceDisk(1, 1)}));
+      umask(umaskBefore);
+      EXPECT_EQ(run.status, 0);
+      for (int i = 0; i < 5; ++i) {
+        struct stat status;
+        ASSERT_EQ(stat(PathOf(kOutputNames[i]).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, withEarlier ? earlier[i] : (0666 & ~mask))
+            << kOutputNames[i];
+        EXPECT_NE(Get(kOutputNames[i]), Text("earlier")) << kOutputNames[i];
+      }
+      EXPECT_EQ(Listing(), AllNames());
     }
-    mode_t umaskBefore = umask(022);
-    ToolRun run = RunOn(fixture::BuildFile({SourceDisk(1, 1)}));
-    umask(umaskBefore);
-    EXPECT_EQ(run.status, 0);
-    for (int i = 0; i < 5; ++i) {
-      struct stat status;
-      ASSERT_EQ(stat(PathOf(kOutputNames[i]).c_str(), &status), 0);
-      EXPECT_EQ(status.st_mode & 07777, withEarlier ? earlier[i] : mode_t{0644}) << kOutputNames[i];
-      EXPECT_NE(Get(kOutputNames[i]), Text("earlier")) << kOutputNames[i];
-    }
-    EXPECT_EQ(Listing(), AllNames());
   }
 }
 
