@@ -9,8 +9,7 @@
 // deflated and put in as base64, each once. The page inflates them with the
 // browser's own DecompressionStream.
 //   node inline.mjs page.html page.css page.js worker.js qdf4game.js qdf4game.wasm VERSION OUT
-// It also writes OUT.parts.json: the size of each part as shipped, for the
-// bench. It needs terser where require finds it (NODE_PATH).
+// It needs terser where require finds it (NODE_PATH).
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { deflateSync, constants } from 'node:zlib';
@@ -89,7 +88,6 @@ const parts = {
   '@version@': version,
 };
 let page = minifiedHtml(readFileSync(template, 'utf8'));
-const shipped = { page: 0 };
 for (const [marker, text] of Object.entries(parts)) {
   const at = page.indexOf(marker);
   if (at < 0 || page.indexOf(marker, at + 1) >= 0) {
@@ -98,11 +96,5 @@ for (const [marker, text] of Object.entries(parts)) {
   }
   // A function replacement, so that "$&" and the like in the text stay as they are.
   page = page.replace(marker, () => text);
-  shipped[marker.replace(/[/*@]/g, '')] = Buffer.byteLength(text);
 }
-shipped.page = Buffer.byteLength(page);
-shipped.template = shipped.page - Object.values(parts).reduce((sum, text) => sum + Buffer.byteLength(text), 0);
-shipped.wasmBytes = readFileSync(wasm).length;
-shipped.workerScriptMinified = Buffer.byteLength(workerText);
 writeFileSync(out, page);
-writeFileSync(`${out}.parts.json`, `${JSON.stringify(shipped, null, 2)}\n`);
