@@ -376,6 +376,7 @@ const root = document.documentElement;
 const byId = (id) => document.getElementById(id);
 let language = 'en';
 let compiledTool = null;  // compiled once, instantiated anew for every run
+let workerScript = null;  // the text every worker is made from
 let worker = null;
 let workerFailure = null;  // why the worker could not start, if it could not
 let finishRun = null;     // resolves the run in progress with its result
@@ -395,11 +396,13 @@ let shown = null;         // {result, files, setName}: the run on screen
 let downloadUrls = [];
 let runCount = 0;
 
-function base64ToBytes(text) {
-  const binary = atob(text.trim());
+// The wasm and the worker's script stand in the page deflated, as base64,
+// so that the one file stays small.
+function inflated(id) {
+  const binary = atob(byId(id).textContent.trim());
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+  return new Response(new Response(bytes).body.pipeThrough(new DecompressionStream('deflate')));
 }
 
 function makeElement(tag, className, text) {
@@ -853,8 +856,7 @@ function showNeeded() {
 // ---- The run, in a worker ----------------------------------------------
 
 function newToolWorker() {
-  const source = [byId('qdf4game-runtime').textContent, '\n', byId('qdf4game-worker').textContent];
-  const url = URL.createObjectURL(new Blob(source, {type: 'text/javascript'}));
+  const url = URL.createObjectURL(new Blob([workerScript], {type: 'text/javascript'}));
   const made = new Worker(url);
   URL.revokeObjectURL(url);
   return made;
@@ -1208,7 +1210,9 @@ async function start() {
   listen();
   setLanguage(chooseLanguage(), false);
   try {
-    compiledTool = await WebAssembly.compile(base64ToBytes(byId('qdf4game-wasm').textContent));
+    [compiledTool, workerScript] = await Promise.all([
+      inflated('qdf4game-wasm').arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+      inflated('qdf4game-worker').text()]);
     makeWorker();
   } catch (error) {
     root.dataset.state = 'broken';
