@@ -16,10 +16,11 @@
 // of 48 records and 48 outlines, so that every part of it is met on small
 // inputs.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessor_knobs.h"
@@ -36,6 +37,20 @@ using Bytes = std::vector<uint8_t>;
 void Require(bool holds, const char* what) { ::Require(holds, "record_index_fuzzer", what); }
 
 constexpr size_t kBufferSize = 70000;
+
+// For each track, the first track whose entry is the same: tracks whose
+// entries agree walk the same records, so one of them stands for all. Sorted
+// in place, without an allocation a call.
+void FirstTrackOfEachEntry(const D88Image& image, int32_t (&firstOfEntry)[kTrackCount]) {
+  std::array<std::pair<uint32_t, int32_t>, kTrackCount> byEntry;
+  for (int32_t t = 0; t < kTrackCount; ++t) byEntry[t] = {image.GetTrackEntry(t), t};
+  std::sort(byEntry.begin(), byEntry.end());
+  for (int32_t i = 0; i < kTrackCount; ++i) {
+    const bool first = i == 0 || byEntry[i].first != byEntry[i - 1].first;
+    firstOfEntry[byEntry[i].second] =
+        first ? byEntry[i].second : firstOfEntry[byEntry[i - 1].second];
+  }
+}
 
 // The two objects and one buffer each. The buffers hold the same bytes
 // before every call; between calls they hold 0xEE but for the first dirty
@@ -99,9 +114,8 @@ struct Pair {
     // Tracks whose entries agree walk the same records: the first of them is
     // listed and read for all.
     int32_t firstOfEntry[kTrackCount];
-    std::map<uint32_t, int32_t> trackOfEntry;
+    FirstTrackOfEachEntry(indexed, firstOfEntry);
     for (int32_t t = 0; t < kTrackCount; ++t) {
-      firstOfEntry[t] = trackOfEntry.emplace(indexed.GetTrackEntry(t), t).first->second;
       if (firstOfEntry[t] != t) {
         listed[t] = listed[firstOfEntry[t]];
         std::memcpy(ids[t], ids[firstOfEntry[t]], sizeof ids[t]);
@@ -179,9 +193,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Writes into every writeEvery-th listed sector of each walk, then reads
     // of the whole image.
-    std::map<uint32_t, int32_t> trackOfEntry;
+    int32_t firstOfEntry[kTrackCount];
+    FirstTrackOfEachEntry(pair.indexed, firstOfEntry);
     for (int32_t t = 0; t < kTrackCount; ++t) {
-      if (!trackOfEntry.emplace(pair.indexed.GetTrackEntry(t), t).second) continue;
+      if (firstOfEntry[t] != t) continue;
       uint8_t ids[4 * 16];
       int32_t listed = pair.indexed.GetSectorIds(t, ids, sizeof ids);
       for (int32_t i = 0; i < listed; i += 4 * writeEvery) {
