@@ -11,7 +11,6 @@
 constexpr int32_t kGame1Length = 0x2A00;
 constexpr int32_t kGame2Length = 0x2800;
 
-
 // Disk B is a 2D disk of 80 tracks (track index C * 2 + H) of five 1,024-byte
 // sectors, R 1 to 5; the run and the list set this range before each image.
 constexpr int32_t kSourceFirstSector = 1;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "program_cuts.h"
 #include "messages.h"
+#include "program_cuts.h"
 
 // The set at path could not be opened; error is errno taken at the failure.
 void HintSetNotOpened(const char* path, int error);
