@@ -109,7 +109,7 @@ Slot* NewTable(uint32_t size) {
 template <typename Slot, typename IsUsed, typename HashOf>
 bool MakeRoom(Slot*& table, uint32_t& mask, uint32_t used, IsUsed isUsed, HashOf hashOf) {
   const uint32_t size = table == nullptr ? 0 : mask + 1;
-  if (uint64_t{used + 1} * 4 <= uint64_t{size} * 3) return true;
+  if (table != nullptr && uint64_t{used + 1} * 4 <= uint64_t{size} * 3) return true;
   const uint32_t grown = size == 0 ? 64 : size * 2;
   Slot* bigger = NewTable<Slot>(grown);
   if (bigger == nullptr) return false;
