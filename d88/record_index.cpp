@@ -169,7 +169,7 @@ RecordIndex* RecordIndex::Create() {
     return nullptr;
   }
   // Zero-filled members are an empty index: no arrays yet.
-  auto* index = new (storage) RecordIndex;
+  auto* index = new (storage) RecordIndex();
   index->blocks.Forget();
   index->hashKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(index) >> 4) ^
                    static_cast<uint32_t>(std::time(nullptr)) * 0x9E3779B9u;
@@ -201,6 +201,7 @@ void RecordIndex::Free() {
   positions = nullptr;
   walkEnds = nullptr;
   recordCount = recordRoom = runCount = runRoom = 0;
+  readUnkept = false;
   idMask = idCount = positionMask = walkEndMask = walkEndCount = 0;
 }
 
@@ -236,14 +237,22 @@ uint32_t RecordIndex::RunOf(uint32_t record) const {
 
 uint32_t RecordIndex::FirstOfIdFrom(uint32_t run, uint32_t id, uint32_t from) const {
   const Run& inRun = runs[run];
+  const uint32_t last = inRun.first + inRun.length;
   for (uint32_t slot = Mix(id ^ run * 0x85EBCA77u, hashKey) & idMask;; slot = (slot + 1) & idMask) {
     const IdSlot& entry = ids[slot];
     if (entry.first == kNone) return kNone;
-    if (records[entry.first].id == id && entry.first >= inRun.first &&
-        entry.first < inRun.first + inRun.length) {
-      uint32_t record = entry.first;
-      while (record != kNone && record < from) record = records[record].nextOfId;
-      return record;
+    if (records[entry.first].id == id && entry.first >= inRun.first && entry.first < last) {
+      // The links from the ID's first record, and the records from the
+      // entry on, side by side: whichever reaches the record first, so that
+      // a search costs no more than twice the records its walk passes,
+      // however many of the ID stand before its entry.
+      uint32_t linked = entry.first;
+      for (uint32_t scanned = from;; ++scanned) {
+        if (linked == kNone || linked >= from) return linked;
+        if (scanned > entry.last) return kNone;
+        if (records[scanned].id == id) return scanned;
+        linked = records[linked].nextOfId;
+      }
     }
   }
 }
@@ -508,8 +517,10 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
       if (outlined) outlines[runs[run].tailLast].end = next;
       if (inFull && record.id != id && place + 1 == record.count) learnEnd(recordCount - 1);
     } else {
-      // Past the room: the walk goes on without keeping what it reads.
+      // Past the room: the walk goes on without keeping what it reads, and
+      // no write can be told whether it changed what was read.
       run = kNone;
+      readUnkept = true;
     }
     if (record.id == id) {
       headerPosition = position;
@@ -554,5 +565,5 @@ bool RecordIndex::HeaderWasRead(int64_t position, int32_t count) const {
 }
 
 void RecordIndex::Written(int64_t position, int32_t count) {
-  if (count > 0 && HeaderWasRead(position, count)) Forget();
+  if (count > 0 && (readUnkept || HeaderWasRead(position, count))) Forget();
 }

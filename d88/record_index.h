@@ -25,7 +25,8 @@
 // The index holds what the file held when it was read. It is forgotten when
 // a file is opened or closed, when a write reaches a header that it has read
 // (only crafted files put a header inside sector data), and when a write
-// fails. It keeps 262,144 records in full; past them a run goes on in
+// fails, and on every write once a search has read headers that it could
+// not keep. It keeps 262,144 records in full; past them a run goes on in
 // outlines of 256 records (where they stand, a filter of their IDs and the
 // range of the places where their counts end walks), which a search passes
 // at the cost of a look at each and reads again only where one may concern
@@ -92,6 +93,7 @@ class RecordIndex {
   uint32_t walkEndMask, walkEndCount;
   struct Outline* outlines;  // the tails of the runs
   uint32_t outlineCount, outlineRoom;
+  bool readUnkept;  // a search read headers that it could not keep
 };
 
 #endif

@@ -4,6 +4,7 @@
 // searched, with the results of a walk made afresh on every call, and so every
 // seek or read failure kept in readError.
 #include <algorithm>
+#include <cerrno>
 
 #include "d88_image.h"
 #include "file_read.h"
@@ -67,7 +68,11 @@ int32_t D88Image::FindSector(const SectorId& id, int64_t& dataPosition) {
   int64_t headerPosition = 0;
   int32_t dataLength = -1;
   if (Blocks() == nullptr) {
-    if (plainSearch == nullptr) return -1;  // no memory for the index
+    // No memory for the index: a failure to read, never a sector missing.
+    if (plainSearch == nullptr) {
+      KeepFirstFailure(readError, ENOMEM);
+      return -1;
+    }
     dataLength = plainSearch(stream, start, wanted, headerPosition, readError);
   } else {
     dataLength = recordIndex->Find(stream, start, wanted, headerPosition, readError);

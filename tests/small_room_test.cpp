@@ -1,0 +1,145 @@
+// The record index with a room of 48 records kept in full and 48 outlines, as
+// the fuzz build has it, so that files of a few kilobytes reach past both:
+// what a search reads there must not outlive a write that changes it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "d88_image.h"
+#include "plain_walk.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kRoom = 48;  // QDF4GAME_MOST_RECORDS of this test's build
+
+class FileBytes {
+ public:
+  FileBytes() : bytes(688, 0) {}
+  // A sector header at at, with len data bytes after it; the end of the data.
+  size_t Header(size_t at, uint8_t c, uint8_t r, uint16_t count, uint16_t length) {
+    if (bytes.size() < at + 16 + length) bytes.resize(at + 16 + length, 0);
+    bytes[at] = c;
+    bytes[at + 2] = r;
+    Le(at + 4, count, 2);
+    Le(at + 14, length, 2);
+    return at + 16 + length;
+  }
+  void Track(int trackIndex, size_t at) { Le(0x20 + 4 * trackIndex, static_cast<uint32_t>(at), 4); }
+  const Bytes& Close() {
+    Le(0x1C, static_cast<uint32_t>(bytes.size()), 4);
+    return bytes;
+  }
+
+ private:
+  void Le(size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+  Bytes bytes;
+};
+
+bool Write(const std::string& path, const Bytes& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// Track 50's walk passes headers that the index, its room of outlines full,
+// reads without keeping; one of them (U) lies in the data of track 51's
+// first sector. Rewritten there, U's data length moves the walk onto other
+// records, where a count ends it before the sector that it reached before.
+TEST(SmallRoomTest, AWriteOverAHeaderReadButNotKeptIsSeenByTheNextSearch) {
+  FileBytes file;
+  const size_t s0 = 688;
+  file.Header(s0, 0xD0, 0, 0xFFFF, 32);
+  file.Header(s0 + 16, 0xD1, 0, 0xFFFF, 32);             // inside the first one's data
+  size_t at = file.Header(s0 + 48, 0xD2, 0, 0xFFFF, 0);  // U
+  file.Track(50, s0);
+  file.Track(51, s0 + 16);
+  const size_t full = at;
+  for (int k = 0; k < kRoom; ++k) {
+    at = file.Header(at, static_cast<uint8_t>(k), 1, k == 3 ? 5 : k == 0 ? 2 : 1, k == 10 ? 4 : 0);
+  }
+  at = file.Header(at, 0xEE, 0, 0, 0);  // a count of 0 ends every walk
+  file.Track(0, full);
+  const size_t outlined = at;
+  for (int i = 0; i < kRoom * 256 + 4; ++i) at = file.Header(at, 0xE0, 1, i == 0 ? 2 : 1, 0);
+  file.Header(at, 0xEE, 0, 0, 0);
+  file.Track(1, outlined);
+  const Bytes bytes = file.Close();
+
+  fixture::TempDir dir;
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  // U again, with 16 data bytes: the walk meets record 1 at place 2, and
+  // record 3's count of 5 ends it at place 4.
+  uint8_t rewritten[32] = {};
+  rewritten[16] = 0xD2;
+  rewritten[20] = 0xFF;
+  rewritten[21] = 0xFF;
+  rewritten[30] = 16;
+  std::vector<int32_t> results[2];
+  D88Image* images[2] = {&indexed, &plain};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = dir / (i == 0 ? "indexed.d88" : "plain.d88");
+    ASSERT_TRUE(Write(path, bytes));
+    D88Image& image = *images[i];
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate) && image.SelectImage(0));
+    uint8_t buffer[64];
+    results[i].push_back(image.ReadSector(0, 0x77, 0, 0, 0, buffer, 64));
+    results[i].push_back(image.ReadSector(1, 0x77, 0, 0, 0, buffer, 64));  // fills the outlines
+    results[i].push_back(image.ReadSector(50, 0x77, 0, 0, 0, buffer, 64));
+    results[i].push_back(image.WriteSector(51, 0xD1, 0, 0, 0, rewritten, 32));
+    results[i].push_back(image.ReadSector(50, 10, 0, 1, 0, buffer, 64));
+    results[i].push_back(image.ReadError());
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[1], (std::vector<int32_t>{0, 0, 0, 32, 0, 0}));
+}
+
+// Walks from several starts along one chain of distinct IDs, most of it in
+// outlines: each finds every record that the plain walk finds, in any order.
+TEST(SmallRoomTest, WalksThroughOutlinesFindWhatThePlainWalkFinds) {
+  FileBytes file;
+  size_t at = 688;
+  std::vector<size_t> starts;
+  constexpr int kRecords = kRoom * 6;
+  for (int j = 0; j < kRecords; ++j) {
+    if (j % 37 == 0) starts.push_back(at);
+    // Counts that end walks from some starts and not from others.
+    const uint16_t count = j % 29 == 28 ? static_cast<uint16_t>(j % 113 + 1) : 0xFFFF;
+    at = file.Header(at, static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), count, j % 5);
+  }
+  for (size_t t = 0; t < starts.size(); ++t) file.Track(static_cast<int>(t), starts[t]);
+  const Bytes bytes = file.Close();
+  fixture::TempDir dir;
+  const std::string path = dir / "chain.d88";
+  ASSERT_TRUE(Write(path, bytes));
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  ASSERT_TRUE(indexed.Open(path.c_str()) && indexed.SelectImage(0));
+  ASSERT_TRUE(plain.Open(path.c_str()) && plain.SelectImage(0));
+  int found = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t t = 0; t < starts.size(); ++t) {
+      const int32_t trackIndex =
+          pass == 0 ? static_cast<int32_t>(t) : static_cast<int32_t>(starts.size() - 1 - t);
+      for (int j = 0; j < kRecords; j += 7) {
+        uint8_t a[8] = {}, b[8] = {};
+        const int32_t got = indexed.ReadSector(trackIndex, j & 0xFF, 0, j >> 8, 0, a, 8);
+        ASSERT_EQ(got, plain.ReadSector(trackIndex, j & 0xFF, 0, j >> 8, 0, b, 8))
+            << "track " << trackIndex << ", record " << j;
+        found += got > 0;
+      }
+    }
+  }
+  EXPECT_GT(found, 0);
+}
+
+}  // namespace
