@@ -143,27 +143,23 @@ async function listFiles(module, files) {
   return {status, files: document.files};
 }
 
+// One answer to the page: the tag that says which question it answers, and
+// what the work gave, or why it failed.
+async function answerWith(tag, work) {
+  let answer;
+  try {
+    answer = {...tag, ...await work()};
+  } catch (error) {
+    answer = {...tag, failure: String(error)};
+  }
+  self.postMessage(answer);
+}
+
 self.onmessage = async (event) => {
   const {module, files, setName, question, lengths, list} = event.data;
-  if (list !== undefined) {
-    let answer;
-    try {
-      answer = {listed: list, ...await listFiles(module, files)};
-    } catch (error) {
-      answer = {listed: list, failure: String(error)};
-    }
-    self.postMessage(answer);
-    return;
-  }
+  if (list !== undefined) return answerWith({listed: list}, () => listFiles(module, files));
   if (question !== undefined) {
-    let answer;
-    try {
-      answer = {answer: question, ...await judgeLoaderFiles(module, lengths)};
-    } catch (error) {
-      answer = {answer: question, failure: String(error)};
-    }
-    self.postMessage(answer);
-    return;
+    return answerWith({answer: question}, () => judgeLoaderFiles(module, lengths));
   }
   let result;
   try {
