@@ -9,8 +9,22 @@
 #include <cstdint>
 #include <cstdio>
 
+// The reasons of the host's own for refusing an input that the system would
+// have opened, beside the system's errno values (they are none of those):
+// a symbolic link that is neither this user's, nor root's, nor that of the
+// owner of the directory that holds it, which another user could have put
+// there to lead the run to a file of this user's (the rule of Linux's
+// protected_symlinks, here in every directory and on every system);
+constexpr int kLinkNotFollowed = -1001;
+// and, in a run as root, a file reached through a link or with another hard
+// link that a user who can come to read the run's outputs may not open: the
+// owner of the current directory, where the outputs stand (readable to them,
+// or given to them as the earlier file's owner), or of a link followed to it.
+constexpr int kNotTheirsToRead = -1002;
+
 // Opens an existing file for reading ("rb"). A directory, a FIFO or a socket
-// is no file to read (null), and opening one never blocks.
+// is no file to read (null), and opening one never blocks. Symbolic links
+// are followed as OpenHostFileToLoad's kTrusted says; errno tells why not.
 FILE* OpenHostFileForReading(const char* path);
 
 // Opens an existing regular file for update ("r+b"), not through a symbolic
@@ -19,10 +33,9 @@ FILE* OpenHostFileForUpdate(const char* path);
 
 // How a host file that the run loads whole may be reached at its name.
 enum class LoadLinks {
-  // A symbolic link is followed (users share boot loaders through links),
-  // except that a run as root follows none that another user owns, unless
-  // that user owns the directory too: such a link could lead root to any
-  // file. The rule of Linux's protected_symlinks, here in every directory.
+  // A symbolic link is followed (users share boot loaders through links)
+  // when it is this user's, root's, or the owner's of the directory that
+  // holds it, at the name and at every link after it (kLinkNotFollowed).
   kTrusted,
   // None is followed: only a regular file standing at the name itself.
   kNever,
@@ -32,8 +45,8 @@ enum class LoadLinks {
 // at before anything is opened, so no device, FIFO or socket is ever opened,
 // and the file opened must be the one looked at. Null when there is no such
 // file; errorNumber is then ENOENT, ELOOP for a link where none is followed,
-// EPERM for another user's link in a run as root, EISDIR, EINVAL for
-// anything else that is no regular file, or the system's reason.
+// kLinkNotFollowed, kNotTheirsToRead, EISDIR, EINVAL for anything else that
+// is no regular file, or the system's reason.
 FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
 
 // Every function below that can fail on a write sets errorNumber to the

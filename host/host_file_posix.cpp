@@ -11,6 +11,7 @@
 #include "host_file.h"
 #include "host_file_shared.h"
 #include "host_interrupt.h"
+#include "host_open_as_user.h"
 #include "host_page.h"
 #include "host_sticky_directory.h"
 #include "host_temporary_files.h"
@@ -19,12 +20,6 @@
 namespace {
 
 using Acceptable = bool (*)(const struct stat&);
-
-// A directory cannot be read as a file; a FIFO or a socket would block or
-// stream, and could never be sought in.
-bool CanBeRead(const struct stat& status) {
-  return !S_ISDIR(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode);
-}
 
 bool IsRegular(const struct stat& status) { return S_ISREG(status.st_mode); }
 
@@ -51,10 +46,6 @@ FILE* OpenChecked(const char* path, int flags, const char* mode, Acceptable acce
 
 }  // namespace
 
-FILE* OpenHostFileForReading(const char* path) {
-  return OpenChecked(path, O_RDONLY, "rb", CanBeRead);
-}
-
 FILE* OpenHostFileForUpdate(const char* path) {
   return OpenChecked(path, O_RDWR | O_NOFOLLOW, "r+b", IsRegular);
 }
@@ -78,11 +69,12 @@ bool DirectoryOwner(const char* path, struct stat& holder) {
   return stat(directory, &holder) == 0;
 }
 
-// The file at path itself, or through links: looked at, then opened, and
-// the file opened the one looked at; -1 with errorNumber otherwise.
-int OpenLookedAt(const char* path, bool followLinks, struct stat& opened, int& errorNumber) {
+// The regular file standing at path itself, never through a link: looked
+// at, then opened, and the file opened the one looked at; -1 with
+// errorNumber otherwise.
+int OpenLookedAt(const char* path, struct stat& opened, int& errorNumber) {
   struct stat named;
-  if ((followLinks ? stat(path, &named) : lstat(path, &named)) != 0) {
+  if (lstat(path, &named) != 0) {
     errorNumber = errno;
     return -1;
   }
@@ -90,7 +82,7 @@ int OpenLookedAt(const char* path, bool followLinks, struct stat& opened, int& e
     errorNumber = S_ISLNK(named.st_mode) ? ELOOP : S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
     return -1;
   }
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
     errorNumber = errno;
     return -1;
@@ -104,24 +96,58 @@ int OpenLookedAt(const char* path, bool followLinks, struct stat& opened, int& e
   return fd;
 }
 
-}  // namespace
-
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
-  struct stat opened;
-  // Root alone could be led to a file that its user may not read.
-  int fd = links == LoadLinks::kNever ? OpenLookedAt(path, false, opened, errorNumber)
-           : geteuid() == 0           ? OpenThroughTrustedLinks(path, opened, errorNumber)
-                                      : OpenLookedAt(path, true, opened, errorNumber);
-  if (fd < 0) return nullptr;
-  FILE* stream = nullptr;
-  if (S_ISREG(opened.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
-    stream = fdopen(fd, "rb");
+// In a run as root, whoever else can come to read what the run makes of an
+// input must be able to open it themselves where a link or another hard
+// link led root to it, else root would hand them bytes that only root may
+// read: the owner of the current directory, where the outputs stand, and
+// the owner of each link followed. A plain file of one link at the name is
+// whatever root put there itself.
+bool ReadersMayOpen(const char* path, const struct stat& opened, const LinksFollowed& followed) {
+  if (geteuid() != 0 || (followed.count == 0 && opened.st_nlink <= 1)) return true;
+  struct stat here;
+  if (stat(".", &here) != 0) return false;
+  if (here.st_uid != 0 && !UserCouldOpen(here.st_uid, path, opened)) return false;
+  for (int i = 0; i < followed.ownerCount; ++i) {
+    uid_t owner = followed.owners[i];
+    if (owner != here.st_uid && !UserCouldOpen(owner, path, opened)) return false;
   }
+  return true;
+}
+
+// An input: through trusted links unless none is followed, checked for the
+// readers of the outputs, without blocking; the stream, or null with
+// errorNumber.
+FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumber) {
+  struct stat opened;
+  LinksFollowed followed;
+  int fd = followLinks ? OpenThroughTrustedLinks(path, end, opened, followed, errorNumber)
+                       : OpenLookedAt(path, opened, errorNumber);
+  if (fd < 0) return nullptr;
+  if (!ReadersMayOpen(path, opened, followed)) {
+    errorNumber = kNotTheirsToRead;
+    close(fd);
+    return nullptr;
+  }
+  FILE* stream = nullptr;
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) stream = fdopen(fd, "rb");
   if (stream == nullptr) {
     errorNumber = EINVAL;
     close(fd);
   }
   return stream;
+}
+
+}  // namespace
+
+FILE* OpenHostFileForReading(const char* path) {
+  int errorNumber = 0;
+  FILE* stream = OpenInput(path, true, WalkEnd::kReadable, errorNumber);
+  if (stream == nullptr) errno = errorNumber;
+  return stream;
+}
+
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
+  return OpenInput(path, links == LoadLinks::kTrusted, WalkEnd::kRegularFile, errorNumber);
 }
 
 FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {

@@ -78,3 +78,7 @@ void ForgetTemporaryFile(const char* path) {
     if (used[i] != 0 && std::strcmp(paths[i], path) == 0) used[i] = 0;
   }
 }
+
+void ForgetTemporaryFilesInChild() {
+  for (int i = 0; i < kSlots; ++i) used[i] = 0;
+}

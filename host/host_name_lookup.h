@@ -22,8 +22,18 @@ enum class ReadFinds { kNothingToTell, kEmptyFile, kDirectory, kUnreadable };
 ReadFinds WhatAReadFinds(const char* name);
 
 // Why a file could not be opened for reading, given the error of the open.
-// kOther sets reason to the system's error number, for its words.
-enum class NotOpened { kMissing, kDenied, kDirectory, kNotAFile, kOther };
+// kOther sets reason to the system's error number, for its words;
+// kLinkNotFollowed and kNotTheirsToRead are the host's own refusals
+// (host_file.h).
+enum class NotOpened {
+  kMissing,
+  kDenied,
+  kDirectory,
+  kNotAFile,
+  kLinkNotFollowed,
+  kNotTheirsToRead,
+  kOther
+};
 
 NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason);
 

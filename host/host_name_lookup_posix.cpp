@@ -36,6 +36,8 @@ ReadFinds WhatAReadFinds(const char* name) {
 
 NotOpened WhyNotOpenedForReading(const char* path, int error, int& reason) {
   reason = 0;
+  if (error == kLinkNotFollowed) return NotOpened::kLinkNotFollowed;
+  if (error == kNotTheirsToRead) return NotOpened::kNotTheirsToRead;
   // Through symbolic links: the set is what a link points to.
   struct stat status;
   if (stat(path, &status) != 0) {

@@ -2,6 +2,8 @@
 // looked at before it is followed, and what was looked at is what is then
 // read or opened: a link through a descriptor of its own (O_PATH, where the
 // system has it), the file at the end checked against what was looked at.
+// A link is judged by the directory that holds it: the walk's descriptor of
+// that directory, never a name looked up again.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,14 +16,13 @@
 
 namespace {
 
-// As many links as the kernel follows in one path.
-constexpr int kMostLinks = 40;
-
 // A directory to walk on from: search permission is all it needs, where the
 // system can open it so.
 int OpenDirectory(int at, const char* name) {
-#ifdef O_PATH
+#if defined(O_PATH)
   return openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+#elif defined(O_SEARCH)
+  return openat(at, name, O_SEARCH | O_DIRECTORY | O_NOFOLLOW);
 #else
   return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY);
 #endif
@@ -72,9 +73,35 @@ void TakeComponent(char (&rest)[kTemporaryPathRoom], char (&component)[kTemporar
   std::memmove(rest, after, std::strlen(after) + 1);
 }
 
+// The link's owner may lead this user's walk: this user, root, or the owner
+// of the directory that holds the link, who could replace whatever the link
+// leads to anyway.
+bool MayLead(const struct stat& link, int directory, uid_t user) {
+  if (link.st_uid == user || link.st_uid == 0) return true;
+  struct stat holder;
+  return fstat(directory, &holder) == 0 && link.st_uid == holder.st_uid;
+}
+
+void NoteFollowed(const struct stat& link, LinksFollowed& followed) {
+  ++followed.count;
+  if (link.st_uid == 0) return;
+  for (int i = 0; i < followed.ownerCount; ++i) {
+    if (followed.owners[i] == link.st_uid) return;
+  }
+  if (followed.ownerCount < kMostLinks) followed.owners[followed.ownerCount++] = link.st_uid;
+}
+
+// A directory cannot be read as a file; a FIFO or a socket would block or
+// stream, and could never be sought in.
+bool MayOpenAtEnd(const struct stat& status, WalkEnd end) {
+  if (end == WalkEnd::kRegularFile) return S_ISREG(status.st_mode);
+  return !S_ISDIR(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode);
+}
+
 }  // namespace
 
-int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNumber) {
+int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
+                            LinksFollowed& followed, int& errorNumber) {
   char rest[kTemporaryPathRoom], component[kTemporaryPathRoom];
   errorNumber = 0;
   if (path[0] == '\0') {
@@ -85,11 +112,8 @@ int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNum
     errorNumber = ENAMETOOLONG;
     return -1;
   }
-  struct stat here;
-  if (stat(".", &here) != 0) {
-    errorNumber = errno;
-    return -1;
-  }
+  followed = LinksFollowed{};
+  const uid_t user = geteuid();
   int directory = OpenDirectory(AT_FDCWD, path[0] == '/' ? "/" : ".");
   int linksFollowed = 0;
   int result = -1;
@@ -118,10 +142,11 @@ int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNum
         errorNumber = errno;
         break;
       }
-      if (status.st_uid != 0 && status.st_uid != here.st_uid) {
-        errorNumber = EPERM;
+      if (!MayLead(status, directory, user)) {
+        errorNumber = kLinkNotFollowed;
         break;
       }
+      NoteFollowed(status, followed);
       if (length == 0) {
         errorNumber = ENOENT;
         break;
@@ -156,7 +181,7 @@ int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNum
       directory = next;
       continue;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!MayOpenAtEnd(status, end)) {
       errorNumber = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
       break;
     }

@@ -65,9 +65,9 @@ int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadL
   error = 0;
   FILE* stream = OpenHostFileToLoad(fileName, links, error);
   if (stream == nullptr) {
-    // The hints look again at what stands there; only a refused link is
-    // told from here.
-    if (error != ELOOP && error != EPERM) error = 0;
+    // The hints look again at what stands there; only the host's refusals
+    // are told from here.
+    if (error != ELOOP && error != kLinkNotFollowed && error != kNotTheirsToRead) error = 0;
     PrintMessage(stderr, kMsgFileNotFound, fileName);
     return 0;
   }

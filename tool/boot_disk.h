@@ -11,9 +11,10 @@
 // Reads the host file whole into destination, storing at most room bytes,
 // reaching it at its name as links allows. The result is the number of
 // bytes stored; 0, after a message on standard error, when the file cannot
-// be opened or read. error is then ELOOP or EPERM for a link that was not
-// followed (see OpenHostFileToLoad), the system's reason for a read that
-// failed, and 0 otherwise.
+// be opened or read. error is then ELOOP for a link where none is followed,
+// kLinkNotFollowed or kNotTheirsToRead for the host's refusals (see
+// OpenHostFileToLoad), the system's reason for a read that failed, and 0
+// otherwise.
 int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
                  int& error);
 

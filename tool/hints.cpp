@@ -57,6 +57,14 @@ void HintSetNotOpened(const char* path, int error) {
     case NotOpened::kNotAFile:
       PrintHint(kHintSetNotAFile, path);
       break;
+    case NotOpened::kLinkNotFollowed:
+      PrintHint(kHintSetLinkNotFollowed, path);
+      PrintHint(kHintCopyOrLinkYourself);
+      break;
+    case NotOpened::kNotTheirsToRead:
+      PrintHint(kHintSetNotTheirsToRead, path);
+      PrintHint(kHintCopyAsThatUser);
+      break;
     case NotOpened::kOther:
       PrintHint(kHintSetOther, path, std::strerror(reason));
       break;
@@ -143,7 +151,8 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
     PrintHint(kHintLookedIn, directory);
   }
   bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false,
-       anyLink = false, loaderAbsent = false;
+       anyProgramLink = false, anyOtherUsersLink = false, anyNotTheirs = false,
+       loaderAbsent = false;
   for (const HostFileLoad& load : loads) {
     if (load.length > 0) continue;
     if (!load.loaded) {
@@ -152,9 +161,19 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
     }
     bool isProgram =
         std::strcmp(load.name, kGame1File) == 0 || std::strcmp(load.name, kGame2File) == 0;
-    if ((load.error == ELOOP && isProgram) || load.error == EPERM) {
-      PrintHint(load.error == EPERM ? kHintLinkOfAnotherUser : kHintProgramIsLink, load.name);
-      anyLink = true;
+    if (load.error == ELOOP && isProgram) {
+      PrintHint(kHintProgramIsLink, load.name);
+      anyProgramLink = true;
+      continue;
+    }
+    if (load.error == kLinkNotFollowed) {
+      PrintHint(kHintLinkOfAnotherUser, load.name);
+      anyOtherUsersLink = true;
+      continue;
+    }
+    if (load.error == kNotTheirsToRead) {
+      PrintHint(kHintNotTheirsToRead, load.name);
+      anyNotTheirs = true;
       continue;
     }
     if (load.error != 0 && load.error != ELOOP) {
@@ -189,7 +208,9 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (anyAbsent) PrintHint(RunsInAPage() ? kHintAddGivenFiles : kHintAddFiles);
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
-  if (anyLink) PrintHint(kHintReplaceLink);
+  if (anyProgramLink) PrintHint(kHintReplaceLink);
+  if (anyOtherUsersLink) PrintHint(kHintCopyOrLinkYourself);
+  if (anyNotTheirs) PrintHint(kHintCopyAsThatUser);
   if (loaderAbsent) PrintLoaderPointer();
 }
 

@@ -30,7 +30,7 @@ struct HostFileLoad {
   const char* name;
   int32_t length;  // 0: missing or empty
   bool loaded;     // false: not loaded, its cut in this run having failed
-  int error;       // ELOOP, EPERM: a link not followed; else a read's failure, or 0
+  int error;       // ELOOP, kLinkNotFollowed, kNotTheirsToRead; else a read's failure, or 0
 };
 
 // Status 3: the new disk stays blank. Says why, file by file, and where the

@@ -102,6 +102,10 @@ const char* NotOpenedWord(const FileFacts& facts) {
       return "directory";
     case NotOpened::kNotAFile:
       return "not-a-file";
+    case NotOpened::kLinkNotFollowed:
+      return "link-not-followed";
+    case NotOpened::kNotTheirsToRead:
+      return "not-theirs-to-read";
     case NotOpened::kOther:
       break;
   }

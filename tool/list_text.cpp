@@ -71,6 +71,12 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
       case NotOpened::kNotAFile:
         PrintMessage(stderr, kMsgListNotAFile, path);
         break;
+      case NotOpened::kLinkNotFollowed:
+        PrintMessage(stderr, kHintSetLinkNotFollowed, path);
+        break;
+      case NotOpened::kNotTheirsToRead:
+        PrintMessage(stderr, kHintSetNotTheirsToRead, path);
+        break;
       case NotOpened::kOther:
         PrintMessage(stderr, kHintSetOther, path, std::strerror(facts.openError));
         break;

@@ -166,6 +166,16 @@ inline constexpr char kHelpOnPipes[] =
   X(kHintSetNotAFile, \
     "%s を開けません: パイプやデバイスはセットとして読めません。ファイルに保存してください。\n", \
     "cannot open %s: a pipe or device cannot be read as a set; save it to a file first\n") \
+  X(kHintSetLinkNotFollowed, \
+    "%s を開けません: ほかのユーザーのシンボリックリンクを通ります。" \
+    "このツールはそのリンクをたどりません。\n", \
+    "cannot open %s: it leads through another user's symbolic link, which the tool does not " \
+    "follow\n") \
+  X(kHintSetNotTheirsToRead, \
+    "%s を開けません: リンクかもう一つのハードリンクの先にあり、出力を読めるほかのユーザーには" \
+    "読めないファイルです。root で実行したときは読みません。\n", \
+    "cannot open %s: it is reached through a link or another hard link, and another user who " \
+    "can read what the run writes may not read it; a run as root does not read it\n") \
   /* The system's own reason, in its own words, for %s. */ \
   X(kHintSetOther, "%s を開けません: %s\n", "cannot open %s: %s\n") \
   /* A read of the set that failed (a bad sector of the medium, a network that */ \
@@ -207,11 +217,22 @@ inline constexpr char kHelpOnPipes[] =
     "%s: シンボリックリンクです。GAME1 と GAME2 はリンクをたどって読みません\n", \
     "%s: a symbolic link; GAME1 and GAME2 are never read through a link\n") \
   X(kHintLinkOfAnotherUser, \
-    "%s: ほかのユーザーのシンボリックリンクを通ります。root で実行したときはたどりません\n", \
-    "%s: leads through another user's symbolic link, which a run as root does not follow\n") \
+    "%s: ほかのユーザーのシンボリックリンクを通ります。このツールはそのリンクをたどりません\n", \
+    "%s: leads through another user's symbolic link, which the tool does not follow\n") \
+  X(kHintNotTheirsToRead, \
+    "%s: リンクかもう一つのハードリンクの先にあり、出力を読めるほかのユーザーには読めない" \
+    "ファイルです。root で実行したときは読みません\n", \
+    "%s: reached through a link or another hard link, and another user who can read what " \
+    "the run writes may not read it; a run as root does not read it\n") \
   X(kHintReplaceLink, \
     "ヒント: リンクの代わりにファイルそのものを置いて、もう一度実行してください。\n", \
     "hint: put the file itself there in place of the link and run again\n") \
+  X(kHintCopyOrLinkYourself, \
+    "ヒント: ファイルをここにコピーするか、リンクを自分で作り直して、もう一度実行してください。\n", \
+    "hint: copy the file here, or make the link yourself, and run again\n") \
+  X(kHintCopyAsThatUser, \
+    "ヒント: そのユーザーとしてファイルをここにコピーするか、そのユーザーで実行してください。\n", \
+    "hint: copy the file here as that user, or run the tool as that user\n") \
   X(kHintFileNotCut, "%s: この実行では切り出せませんでした (上を参照)\n", \
     "%s: this run's cut failed (see above)\n") \
   X(kHintOtherCase, \

@@ -8,4 +8,8 @@
 void NoteTemporaryFile(const char* path);
 void ForgetTemporaryFile(const char* path);
 
+// In a child process of the run's: an interrupt ends it without removing
+// any of the run's files, which are the run's to remove.
+void ForgetTemporaryFilesInChild();
+
 #endif

@@ -1,22 +1,43 @@
-// The walk that a run as root makes to a file it loads through links. Only
-// the POSIX sources include it.
+// The walk that every load through links makes on POSIX systems. Only the
+// POSIX sources include it.
 #ifndef HOST_HOST_TRUSTED_LINKS_H
 #define HOST_HOST_TRUSTED_LINKS_H
 
 #include <sys/stat.h>
+#include <sys/types.h>
+
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+
+// The links a walk followed, and whose they were.
+struct LinksFollowed {
+  int count = 0;
+  // The owners other than root, each once.
+  uid_t owners[kMostLinks] = {};
+  int ownerCount = 0;
+};
+
+// What the walk may open at its end: only a regular file, or anything that
+// can be read as a file (not a directory, a FIFO or a socket; a device is
+// opened without blocking).
+enum class WalkEnd { kRegularFile, kReadable };
 
 // Opens path for reading (O_NONBLOCK, O_NOCTTY), walking it one component
 // at a time as the kernel would, except that every symbolic link met on the
 // way, at the name, deeper in the chain or inside the path, must belong to
-// root or to the owner of the current directory (the user in whose
-// directory root runs, as with sudo): another user cannot lead root through
-// a link of theirs to a file only root may read, not even from a directory
-// of their own that they put in the way. Each link is looked at and read
-// through one descriptor, so it cannot be swapped between the two. Nothing
-// but a regular file at the end is opened; its status is left in opened.
-// The descriptor, or -1 with errorNumber: EPERM for a link not followed,
-// ELOOP for too many links, EINVAL for what is no regular file, EISDIR,
-// ENOTDIR, ENAMETOOLONG, or the system's.
-int OpenThroughTrustedLinks(const char* path, struct stat& opened, int& errorNumber);
+// this user, to root, or to the owner of the directory that holds the link:
+// anyone else who may write a directory (/tmp, a shared folder) could have
+// put it there to lead the run to a file of this user's, whose bytes would
+// then stand in an output that they can read. Linux applies this rule in
+// sticky world-writable directories when protected_symlinks is on; here it
+// holds in every directory, on every system, whatever the kernel's setting.
+// Each link is looked at and read through one descriptor, so it cannot be
+// swapped between the two. The file at the end must be the one looked at;
+// its status is left in opened, and the links followed in followed.
+// The descriptor, or -1 with errorNumber: kLinkNotFollowed for a link of
+// another user's, ELOOP for too many links, EINVAL for what may not be
+// opened, EISDIR, ENOTDIR, ENAMETOOLONG, or the system's.
+int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
+                            LinksFollowed& followed, int& errorNumber);
 
 #endif
