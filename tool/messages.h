@@ -428,8 +428,9 @@ inline constexpr char kHelpOnPipes[] =
   X(kMsgListReadFailed, "  問題: 読み込みに失敗しました (%s)。\n", \
     "  problem: a read failed (%s)\n") \
   /* On standard error, for a file that cannot be opened: the file as named. */ \
-  /* A missing file, a denied one and the system's own reason take the texts */ \
-  /* of the run's hints (kHintSetMissing, kHintSetDenied, kHintSetOther), */ \
+  /* A missing file, a denied one, a refused link and the system's own reason */ \
+  /* take the texts of the run's hints (kHintSetMissing, kHintSetDenied, */ \
+  /* kHintSetLinkNotFollowed, kHintSetNotTheirsToRead, kHintSetOther), */ \
   /* which the list writes on every stream. */ \
   X(kMsgListDirectory, "%s を開けません: ディレクトリです。\n", \
     "cannot open %s: it is a directory\n") \
