@@ -70,7 +70,7 @@ class TrustedLinksTest : public ToolTest {
 
   // Makes a case's entries under a fresh directory; the directory.
   std::string Build(const Case& c, const Input& input, const Bytes& bytes, int number) {
-    const std::string top = base / ("case-" + std::to_string(number));
+    std::string top = base / ("case-" + std::to_string(number));
     std::filesystem::create_directory(top);
     chmod(top.c_str(), 0755);
     std::vector<const Entry*> directories;
