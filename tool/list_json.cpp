@@ -1,6 +1,8 @@
 // Writing the JSON form of the list. Strings are written escaped as JSON
 // requires; a path that is no UTF-8 (a POSIX name is bytes) has each byte
-// that forms no character written as the text \xHH, as a terminal shows it.
+// that forms no character written as the text \xHH, as a terminal shows it,
+// and a backslash of the path that would read as such a byte is written as
+// \x5c, so that no two paths read the same. pathHex gives the bytes exactly.
 #include "list_json.h"
 
 #include <cinttypes>
@@ -19,13 +21,31 @@ bool firstFile = true;
 
 void Put(const char* text) { std::fputs(text, stdout); }
 
-void PutString(const char* text) {
+bool IsHexDigit(unsigned char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
+         (byte >= 'A' && byte <= 'F');
+}
+
+// Whether the text at a backslash reads as a byte written \xHH. The digits
+// may be of either case: a script that reads them so must not be misled.
+bool ReadsAsByte(const unsigned char* at) {
+  return at[0] == '\\' && at[1] == 'x' && IsHexDigit(at[2]) && IsHexDigit(at[3]);
+}
+
+// A path is written so that its text reads back as its bytes; any other
+// string (keys, disk names already shown, reasons) as it is.
+enum class Form { kText, kPath };
+
+void PutString(const char* text, Form form) {
   std::fputc('"', stdout);
   const auto* at = reinterpret_cast<const unsigned char*>(text);
   while (*at != 0) {
     const unsigned char byte = *at;
     char escaped[8];
-    if (byte == '"' || byte == '\\') {
+    if (form == Form::kPath && ReadsAsByte(at)) {
+      Put("\\\\x5c");
+      ++at;
+    } else if (byte == '"' || byte == '\\') {
       std::fputc('\\', stdout);
       std::fputc(byte, stdout);
       ++at;
@@ -50,7 +70,7 @@ void PutString(const char* text) {
 
 void Key(const char* key) {
   if (needsComma) std::fputc(',', stdout);
-  PutString(key);
+  PutString(key, Form::kText);
   std::fputc(':', stdout);
   needsComma = true;
 }
@@ -81,8 +101,16 @@ void StringMember(const char* key, const char* value) {
   if (value == nullptr) {
     Put("null");
   } else {
-    PutString(value);
+    PutString(value, Form::kText);
   }
+}
+
+// The bytes exactly, two lower-case hex digits a byte.
+void HexMember(const char* key, const char* bytes, size_t count) {
+  Key(key);
+  std::fputc('"', stdout);
+  for (size_t i = 0; i < count; ++i) std::printf("%02x", static_cast<unsigned char>(bytes[i]));
+  std::fputc('"', stdout);
 }
 
 void BoolMember(const char* key, bool value) {
@@ -119,11 +147,9 @@ void WriteImage(int32_t index, const ImageFacts& image) {
   char shown[kShownNameRoom];
   const bool decoded = ShowDiskName(image.name, NameEncoding::kUtf8, shown);
   StringMember("name", shown);
-  char hex[2 * 16 + 1] = {};
-  for (size_t i = 0; i < 16 && image.name[i] != '\0'; ++i) {
-    std::snprintf(hex + 2 * i, 3, "%02x", static_cast<unsigned char>(image.name[i]));
-  }
-  StringMember("nameHex", hex);
+  size_t nameLength = 0;
+  while (nameLength < 16 && image.name[nameLength] != '\0') ++nameLength;
+  HexMember("nameHex", image.name, nameLength);
   BoolMember("nameDecoded", decoded);
   NumberMember("mediaType", image.mediaType);
   StringMember("media", MediaTypeName(image.mediaType));
@@ -201,7 +227,9 @@ void WriteFileJson(const char* path, const FileFacts& facts) {
   firstFile = false;
   Put("\n");
   Open('{');
-  StringMember("path", path);
+  Key("path");
+  PutString(path, Form::kPath);
+  HexMember("pathHex", path, std::strlen(path));
   BoolMember("opened", facts.opened);
   if (!facts.opened) {
     StringMember("error", NotOpenedWord(facts));

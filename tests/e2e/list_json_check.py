@@ -2,13 +2,17 @@
 """Reads the JSON that `qdf4game --list --json` wrote (standard input),
 checks it against the shape of doc/list-json.md member by member, and prints
 a short summary of each file for the test to compare; on a shape that differs
-it prints what differs and exits with status 1."""
+it prints what differs and exits with status 1. It runs in the directory the
+list was made in: each opened file's pathHex must name a file of its size
+there."""
 import json
+import os
+import re
 import sys
 
-FILE_KEYS = {"path": str, "opened": bool, "read": bool, "size": int, "d88": bool,
+FILE_KEYS = {"path": str, "pathHex": str, "opened": bool, "read": bool, "size": int, "d88": bool,
              "images": list, "problems": list}
-UNOPENED_KEYS = {"path": str, "opened": bool, "error": str, "read": bool}
+UNOPENED_KEYS = {"path": str, "pathHex": str, "opened": bool, "error": str, "read": bool}
 IMAGE_KEYS = {"number": int, "offset": int, "name": str, "nameHex": str, "nameDecoded": bool,
               "mediaType": int, "media": (str, type(None)), "diskSize": int,
               "writeProtect": int, "writeProtected": bool, "tracks": int,
@@ -27,6 +31,16 @@ def fail(message):
     sys.exit(1)
 
 
+# What is wrong with a path: said, and the check goes on, so that the test
+# sees every file's path lines beside it.
+path_failures = []
+
+
+def fail_path(message):
+    print("shape: " + message)
+    path_failures.append(message)
+
+
 def check_members(what, value, keys):
     if not isinstance(value, dict):
         fail(what + " is not an object")
@@ -38,6 +52,39 @@ def check_members(what, value, keys):
             fail("%s.%s is a boolean" % (what, key))
         if not isinstance(value[key], kind):
             fail("%s.%s is %r" % (what, key, value[key]))
+
+
+def path_bytes(text):
+    """The name that the text of "path" shows, by the rule of doc/list-json.md."""
+    return re.sub(rb"\\x([0-9a-fA-F]{2})", lambda m: bytes.fromhex(m[1].decode()),
+                  text.encode("utf-8"))
+
+
+def check_path(entry):
+    """pathHex is the name's bytes: path must read back as them, and be the
+    name itself where that is UTF-8 without a backslash, x and two hex
+    digits; an opened file's pathHex names a file of its size here."""
+    if not isinstance(entry.get("pathHex"), str) or not re.fullmatch("(?:[0-9a-f]{2})*",
+                                                                     entry["pathHex"]):
+        fail("pathHex %r" % entry.get("pathHex"))
+    name = bytes.fromhex(entry["pathHex"])
+    if path_bytes(entry["path"]) != name:
+        fail_path("path %r reads as %r, not as pathHex %r" % (entry["path"], path_bytes(entry["path"]),
+                                                         name))
+    try:
+        plain = name.decode("utf-8")
+    except UnicodeDecodeError:
+        plain = None
+    if plain is not None and not re.search(rb"\\x[0-9a-fA-F]{2}", name) and entry["path"] != plain:
+        fail_path("path %r is not the name %r itself" % (entry["path"], plain))
+    if entry["opened"]:
+        try:
+            size = os.stat(name).st_size
+        except OSError as error:
+            fail_path("pathHex %s names no file here: %s" % (entry["pathHex"], error))
+            return
+        if size != entry.get("size"):
+            fail_path("pathHex %s names a file of %d bytes" % (entry["pathHex"], size))
 
 
 def summary(entry):
@@ -96,15 +143,24 @@ def summary(entry):
 
 
 def main():
-    document = json.load(sys.stdin)
+    # The bytes as UTF-8, strictly: text read from standard input would let
+    # a byte that is no UTF-8 through.
+    document = json.loads(sys.stdin.buffer.read().decode("utf-8"))
     if not isinstance(document, dict) or set(document) != {"files"}:
         fail("the document is not an object with files alone")
     for entry in document["files"]:
         if not isinstance(entry, dict) or not isinstance(entry.get("opened"), bool):
             fail("file %r" % entry)
-        print("file " + entry["path"])
+        if not isinstance(entry.get("path"), str):
+            fail("path %r" % entry.get("path"))
+        check_path(entry)
+        # One line a file, whatever control characters the name holds.
+        print("file " + re.sub(r"[\x00-\x1f\x7f]", lambda m: "\\u%04x" % ord(m[0]), entry["path"]))
+        print("pathHex=%s pathText=%s" % (entry["pathHex"], entry["path"].encode("utf-8").hex()))
         for line in summary(entry):
             print(line)
+    if path_failures:
+        sys.exit(1)
 
 
 main()

@@ -2,16 +2,20 @@
 // held to the documented shape by tests/e2e/list_json_check.py, and as text),
 // that it writes nothing, and that a real run over the same file does what
 // the list said: cuts all four where it said the cuts succeed, fails the
-// cuts it said fail, and finds no Disk B where it said there is none.
+// cuts it said fail, and finds no Disk B where it said there is none; and
+// that each file's path in the JSON gives back its own name, whatever bytes
+// the name holds.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -202,15 +206,21 @@ const Case kCases[] = {
 
 class ListTest : public ToolTest {
  protected:
-  // The summary lines of list_json_check.py by what precedes the '=' (the
-  // line itself for those without one).
-  std::map<std::string, std::string> Summary(const std::string& json) {
+  // What list_json_check.py prints of the document, once it has parsed it
+  // and held it to the documented shape in the work directory.
+  std::string Checked(const std::string& json) {
     RunOptions options;
     options.stdinBytes = json;
     ToolRun check = RunProgram(QDF4GAME_PYTHON3, {"python3", kChecker}, work, options);
     EXPECT_EQ(check.status, 0) << check.out << check.err;
+    return check.out;
+  }
+
+  // The summary lines of list_json_check.py by what precedes the '=' (the
+  // line itself for those without one).
+  std::map<std::string, std::string> Summary(const std::string& json) {
     std::map<std::string, std::string> lines;
-    std::istringstream in(check.out);
+    std::istringstream in(Checked(json));
     for (std::string line; std::getline(in, line);) {
       lines[line.substr(0, line.find('='))] = line;
     }
@@ -306,6 +316,91 @@ TEST_F(ListTest, EachFileAsJsonAndTextAndAsARunFindsIt) {
       }
     }
   }
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  char digits[3];
+  for (const char byte : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(byte));
+    hex += digits;
+  }
+  return hex;
+}
+
+// A path is the name's bytes exactly in pathHex, and a text in path that
+// reads back as those bytes by the rule of doc/list-json.md; the checker
+// holds every list to that, to each opened file's pathHex naming a file of
+// its size, and to no two names in one list showing the same. So a byte
+// that is no UTF-8 and the four characters that show it are listed in one
+// run. A name that is UTF-8 without a backslash, x and two hex digits shows
+// as itself, a lone backslash too (Windows parts paths with it).
+TEST_F(ListTest, EachPathShowsItsOwnName) {
+  if (TargetIsWindows()) {
+    GTEST_SKIP() << "a POSIX name is bytes; a Windows name is UTF-16, parted by backslashes";
+  }
+  struct PathCase {
+    const char* what;
+    std::string name;
+    // The text of "path" as a JSON parser reads it.
+    std::string shown;
+  };
+  const PathCase cases[] = {
+      {"a byte 0xFF", "a\xff.d88", "a\\xff.d88"},
+      {"the text of a byte 0xFF", "a\\xff.d88", "a\\x5cxff.d88"},
+      {"the text with upper-case digits", "a\\xFF.d88", "a\\x5cxFF.d88"},
+      {"the text of a backslash", "a\\x5c.d88", "a\\x5cx5c.d88"},
+      {"a byte 0x83", "a\x83.d88", "a\\x83.d88"},
+      {"the text of a byte 0x83", "a\\x83.d88", "a\\x5cx83.d88"},
+      {"Shift_JIS", "\x83\x51\x81\x5b\x83\x80.D88", "\\x83Q\\x81[\\x83\\x80.D88"},
+      {"a lone Shift_JIS lead byte", "SET\x81", "SET\\x81"},
+      {"a backslash before a byte 0xFF", "a\\\xff.d88", "a\\\\xff.d88"},
+      {"a lone backslash", "dir\\set.d88", "dir\\set.d88"},
+      {"a backslash, x and one hex digit", "a\\xf.d88", "a\\xf.d88"},
+      {"0x01",
+       "a\x01"
+       "b.d88",
+       "a\x01"
+       "b.d88"},
+      {"an escape sequence", "\x1b[2J.d88", "\x1b[2J.d88"},
+      {"a newline", "a\nb.d88", "a\nb.d88"},
+      {"0x7F", "a\x7f.d88", "a\x7f.d88"},
+      {"Japanese in UTF-8", "ゲーム.D88", "ゲーム.D88"},
+      {"ASCII", "SET.D88", "SET.D88"},
+  };
+  std::vector<std::string> args = {"--list", "--json", "--"};
+  size_t leftOver = 0;
+  for (const PathCase& c : cases) {
+    // Sizes of their own, so that a pathHex that names another of the
+    // files is seen.
+    Bytes file = Set(1, 0);
+    file.insert(file.end(), leftOver++, 0xE5);
+    Put(c.name, file);
+    args.push_back(c.name);
+  }
+  ToolRun json = List(args);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "");
+  // A control character stands as its \u00XX escape, not as itself: a
+  // parser takes 0x7F as it is, but a terminal that shows the document
+  // does not.
+  const size_t rawControls = std::count_if(json.out.begin(), json.out.end(), [](char byte) {
+    return byte != '\n' && (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F);
+  });
+  EXPECT_EQ(rawControls, 0u) << json.out;
+  std::vector<std::string> paths;
+  std::istringstream in(Checked(json.out));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("pathHex=", 0) == 0) paths.push_back(line);
+  }
+  ASSERT_EQ(paths.size(), std::size(cases)) << json.out;
+  std::set<std::string> texts;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(paths[i], "pathHex=" + Hex(cases[i].name) + " pathText=" + Hex(cases[i].shown));
+    texts.insert(paths[i].substr(paths[i].find(" pathText=")));
+  }
+  EXPECT_EQ(texts.size(), paths.size()) << "two names show as the same path:\n" << json.out;
 }
 
 // Several files in one list, one that cannot be opened among them: each is
