@@ -312,6 +312,12 @@ TEST_F(TrustedLinksTest, LinksAreFollowedOnlyWhereTheirOwnerMayLeadTheRun) {
         if (input.isSet) {
           EXPECT_FALSE(std::filesystem::exists(work + "/GAME1"));
           EXPECT_EQ(disk, earlierDisk ? std::optional<Bytes>(Bytes{}) : std::nullopt);
+          // The list says what a run finds.
+          ToolRun listed = RunTool(work, {"--list", "--json", "SET.D88"}, options);
+          EXPECT_EQ(listed.status, 1);
+          const std::string word =
+              c.outcome == Outcome::kLinkRefused ? "link-not-followed" : "not-theirs-to-read";
+          EXPECT_NE(listed.out.find("\"error\":\"" + word + "\""), std::string::npos) << listed.out;
         } else {
           EXPECT_FALSE(Holds(disk.value_or(Bytes{}), firstSector));
         }
