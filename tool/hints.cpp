@@ -239,9 +239,15 @@ void HintLoaderFile(const char* fileName, int32_t length, int32_t sectorsLength,
       }
       break;
     case LoaderFit::kShort:
-      PrintHint(restIsZero ? kHintLoaderShortZeros : kHintLoaderShortLeftover, fileName,
-                static_cast<int>(length), static_cast<int>(sectorsLength),
-                static_cast<int>(sectorsLength - length));
+      // English says "the other byte" for one, which takes no count.
+      if (sectorsLength - length == 1) {
+        PrintHint(restIsZero ? kHintLoaderOneShortZero : kHintLoaderOneShortLeftover, fileName,
+                  static_cast<int>(length), static_cast<int>(sectorsLength));
+      } else {
+        PrintHint(restIsZero ? kHintLoaderShortZeros : kHintLoaderShortLeftover, fileName,
+                  static_cast<int>(length), static_cast<int>(sectorsLength),
+                  static_cast<int>(sectorsLength - length));
+      }
       break;
     case LoaderFit::kWhole:
     case LoaderFit::kLonger:

@@ -337,6 +337,19 @@ inline constexpr char kHelpOnPipes[] =
     "この実行で切り出したプログラムのデータが残ります。\n", \
     "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk keep " \
     "bytes of the programs this run cut, not loader code\n") \
+  /* The same two for a file one byte short: %s the file, %d its length, %d */ \
+  /* its sectors' length. */ \
+  X(kHintLoaderOneShortZero, \
+    "警告: %s は %d バイトしかありません (%d バイト必要です)。" \
+    "ディスク上でその後に続く 1 バイトは 0 のままです。\n", \
+    "warning: %s holds only %d of the %d bytes it is for; the other byte on the disk stays a " \
+    "zero byte\n") \
+  X(kHintLoaderOneShortLeftover, \
+    "警告: %s は %d バイトしかありません (%d バイト必要です)。" \
+    "ディスク上でその後に続く 1 バイトには、ブートローダではなく、" \
+    "この実行で切り出したプログラムのデータが残ります。\n", \
+    "warning: %s holds only %d of the %d bytes it is for; the other byte on the disk keeps a " \
+    "byte of the programs this run cut, not loader code\n") \
   X(kHintIplEmpty, \
     "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) " \
     "が入っていなければなりません。\n", \

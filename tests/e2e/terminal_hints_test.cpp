@@ -595,6 +595,215 @@ TEST_F(TerminalHintsTest, PipesKeepTheirBytesAndGetNoHints) {
   }
 }
 
+// A loader file of each length at and beside the sizes that matter (the
+// other file whole), after a Disk B, where the rest of a short file's sectors
+// keeps bytes of the programs the run cut, and in a run that read no sector
+// there, where it stays zeros: which warning a terminal shows, with its
+// numbers; pipes get no warning at all.
+TEST_F(TerminalHintsTest, LoaderFilesAtEveryBoundaryLength) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  // kFull: whole or longer, which a terminal is told nothing of.
+  enum class Fit { kEmpty, kShort, kFull };
+  // The first line a terminal shows of the file: after a Disk B, then in a
+  // run without one.
+  struct Said {
+    std::string afterDiskB, withoutDiskB;
+  };
+  struct Case {
+    const char* file;
+    size_t length;
+    Fit fit;
+    Said english, japanese;
+  };
+  const std::string enIplEmpty =
+      "IPL.BIN is empty; it must hold the first 256 bytes of the boot loader (sector 1 of the "
+      "first track)\n";
+  const std::string jaIplEmpty =
+      "IPL.BIN は空です。ブートローダの最初の 256 バイト (最初のトラックのセクタ 1) "
+      "が入っていなければなりません。\n";
+  const std::string enIpl2Empty =
+      "IPL2.BIN is empty; it must hold the next 512 bytes of the boot loader (sectors 2 and 3 "
+      "of the first track)\n";
+  const std::string jaIpl2Empty =
+      "IPL2.BIN は空です。ブートローダの続きの 512 バイト (最初のトラックのセクタ 2 と 3) "
+      "が入っていなければなりません。\n";
+  const Case cases[] = {
+      {"IPL.BIN", 0, Fit::kEmpty, {enIplEmpty, enIplEmpty}, {jaIplEmpty, jaIplEmpty}},
+      {"IPL.BIN",
+       1,
+       Fit::kShort,
+       {"warning: IPL.BIN holds only 1 of the 256 bytes it is for; the other 255 bytes on the "
+        "disk keep bytes of the programs this run cut, not loader code\n",
+        "warning: IPL.BIN holds only 1 of the 256 bytes it is for; the other 255 bytes on the "
+        "disk stay zero bytes\n"},
+       {"警告: IPL.BIN は 1 バイトしかありません (256 バイト必要です)。"
+        "ディスク上でその後に続く 255 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL.BIN は 1 バイトしかありません (256 バイト必要です)。"
+        "ディスク上でその後に続く 255 バイトは 0 のままです。\n"}},
+      {"IPL.BIN",
+       255,
+       Fit::kShort,
+       {"warning: IPL.BIN holds only 255 of the 256 bytes it is for; the other byte on the disk "
+        "keeps a byte of the programs this run cut, not loader code\n",
+        "warning: IPL.BIN holds only 255 of the 256 bytes it is for; the other byte on the disk "
+        "stays a zero byte\n"},
+       {"警告: IPL.BIN は 255 バイトしかありません (256 バイト必要です)。"
+        "ディスク上でその後に続く 1 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL.BIN は 255 バイトしかありません (256 バイト必要です)。"
+        "ディスク上でその後に続く 1 バイトは 0 のままです。\n"}},
+      {"IPL.BIN", 256, Fit::kFull, {}, {}},
+      {"IPL.BIN", 257, Fit::kFull, {}, {}},
+      {"IPL.BIN", 511, Fit::kFull, {}, {}},
+      {"IPL.BIN", 512, Fit::kFull, {}, {}},
+      {"IPL.BIN", 513, Fit::kFull, {}, {}},
+      {"IPL2.BIN", 0, Fit::kEmpty, {enIpl2Empty, enIpl2Empty}, {jaIpl2Empty, jaIpl2Empty}},
+      {"IPL2.BIN",
+       1,
+       Fit::kShort,
+       {"warning: IPL2.BIN holds only 1 of the 512 bytes it is for; the other 511 bytes on the "
+        "disk keep bytes of the programs this run cut, not loader code\n",
+        "warning: IPL2.BIN holds only 1 of the 512 bytes it is for; the other 511 bytes on the "
+        "disk stay zero bytes\n"},
+       {"警告: IPL2.BIN は 1 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 511 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL2.BIN は 1 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 511 バイトは 0 のままです。\n"}},
+      {"IPL2.BIN",
+       255,
+       Fit::kShort,
+       {"warning: IPL2.BIN holds only 255 of the 512 bytes it is for; the other 257 bytes on "
+        "the disk keep bytes of the programs this run cut, not loader code\n",
+        "warning: IPL2.BIN holds only 255 of the 512 bytes it is for; the other 257 bytes on "
+        "the disk stay zero bytes\n"},
+       {"警告: IPL2.BIN は 255 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 257 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL2.BIN は 255 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 257 バイトは 0 のままです。\n"}},
+      {"IPL2.BIN",
+       256,
+       Fit::kShort,
+       {"warning: IPL2.BIN holds only 256 of the 512 bytes it is for; the other 256 bytes on "
+        "the disk keep bytes of the programs this run cut, not loader code\n",
+        "warning: IPL2.BIN holds only 256 of the 512 bytes it is for; the other 256 bytes on "
+        "the disk stay zero bytes\n"},
+       {"警告: IPL2.BIN は 256 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 256 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL2.BIN は 256 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 256 バイトは 0 のままです。\n"}},
+      {"IPL2.BIN",
+       257,
+       Fit::kShort,
+       {"warning: IPL2.BIN holds only 257 of the 512 bytes it is for; the other 255 bytes on "
+        "the disk keep bytes of the programs this run cut, not loader code\n",
+        "warning: IPL2.BIN holds only 257 of the 512 bytes it is for; the other 255 bytes on "
+        "the disk stay zero bytes\n"},
+       {"警告: IPL2.BIN は 257 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 255 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL2.BIN は 257 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 255 バイトは 0 のままです。\n"}},
+      {"IPL2.BIN",
+       511,
+       Fit::kShort,
+       {"warning: IPL2.BIN holds only 511 of the 512 bytes it is for; the other byte on the "
+        "disk keeps a byte of the programs this run cut, not loader code\n",
+        "warning: IPL2.BIN holds only 511 of the 512 bytes it is for; the other byte on the "
+        "disk stays a zero byte\n"},
+       {"警告: IPL2.BIN は 511 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 1 バイトには、ブートローダではなく、"
+        "この実行で切り出したプログラムのデータが残ります。\n",
+        "警告: IPL2.BIN は 511 バイトしかありません (512 バイト必要です)。"
+        "ディスク上でその後に続く 1 バイトは 0 のままです。\n"}},
+      {"IPL2.BIN", 512, Fit::kFull, {}, {}},
+      {"IPL2.BIN", 513, Fit::kFull, {}, {}},
+  };
+  // What follows the first line: the run told without a Disk B, then a disk
+  // made with a short file said not to boot, or a blank one explained.
+  struct Rest {
+    std::string noDiskB, earlierPrograms, madeShort, blank, empty, addFiles, loaderPointer;
+  };
+  const Rest english = {
+      "no image of the set was recognised as Disk B (images read: 2)\n",
+      "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n",
+      "QDF4GAME.D88 was made with a short boot loader, so it may not boot\n"
+      "hint: put an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes there and run again\n",
+      "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+      "looked for in WORK (the current directory)\n",
+      ": empty\n",
+      "hint: put the missing files there and run again\n",
+      kEnLoaderPointer};
+  const Rest japanese = {
+      "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n",
+      "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n",
+      "QDF4GAME.D88 は短いブートローダで作ったので、起動しないかもしれません。\n"
+      "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN を置いて、"
+      "もう一度実行してください。\n",
+      "QDF4GAME.D88 は空のディスクのままです。\n"
+      "探した場所: WORK (カレントディレクトリ)\n",
+      ": 空です\n",
+      "ヒント: 足りないファイルを置いて、もう一度実行してください。\n",
+      kJaLoaderPointer};
+  const Bytes diskB = fixture::BuildFile({fixture::SourceDisk(1, 1)});
+  const Bytes noDiskB = fixture::BuildFile({fixture::SourceDisk(2, 0), fixture::SourceDisk(3, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.length) + " bytes");
+    for (bool withDiskB : {true, false}) {
+      SCOPED_TRACE(withDiskB ? "after a Disk B" : "without a Disk B");
+      const int status = c.fit == Fit::kEmpty ? 3 : 0;
+      std::string out = withDiskB ? DiskBLines(1) : "";
+      if (status == 0) out += kImageWritten;
+      auto expected = [&](const Said& said, const Rest& rest) {
+        std::string err = withDiskB ? said.afterDiskB : said.withoutDiskB;
+        if (!withDiskB) err += rest.noDiskB;
+        if (c.fit == Fit::kEmpty) {
+          err += rest.blank + c.file + rest.empty + rest.addFiles + rest.loaderPointer;
+        } else {
+          if (!withDiskB) err += rest.earlierPrograms;
+          if (c.fit == Fit::kShort) err += rest.madeShort + rest.loaderPointer;
+        }
+        return WithWork(err);
+      };
+      struct Shown {
+        Terminal terminal;
+        const char* locale;
+        bool japanese;
+      };
+      const Shown runs[] = {{Terminal::kStderr, "LANG=C.UTF-8", false},
+                            {Terminal::kStderr, "LANG=ja_JP.UTF-8", true},
+                            {Terminal::kNone, "LANG=ja_JP.UTF-8", true}};
+      for (const Shown& shown : runs) {
+        SCOPED_TRACE(std::string(shown.locale) +
+                     (shown.terminal == Terminal::kNone ? ", a pipe" : ""));
+        Clear();
+        PutBootLoader();
+        const bool ipl = std::strcmp(c.file, "IPL.BIN") == 0;
+        Put(c.file, fixture::Pattern(ipl ? 501 : 502, 0, 0, c.length));
+        if (!withDiskB) {
+          Put("GAME1", Bytes(100, 3));
+          Put("GAME2", Bytes(100, 4));
+        }
+        RunOptions options;
+        options.terminal = shown.terminal;
+        options.unsetVariables = kLocaleVariables;
+        options.environment = {shown.locale};
+        ToolRun run = RunOn(withDiskB ? diskB : noDiskB, options);
+        EXPECT_EQ(run.status, status);
+        EXPECT_TRUE(SameBytes(run.out, out));
+        std::string err;
+        if (shown.terminal != Terminal::kNone) {
+          err = shown.japanese ? expected(c.japanese, japanese) : expected(c.english, english);
+        }
+        EXPECT_TRUE(SameBytes(run.err, err));
+      }
+    }
+  }
+}
+
 // One terminal for both streams: every message in the order of events, each
 // hint right after what it explains, the first lines as they always were.
 TEST_F(TerminalHintsTest, HintsFollowTheLinesTheyExplain) {
