@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -99,17 +100,31 @@ int OpenLookedAt(const char* path, struct stat& opened, int& errorNumber) {
 // In a run as root, whoever else can come to read what the run makes of an
 // input must be able to open it themselves where a link or another hard
 // link led root to it, else root would hand them bytes that only root may
-// read: the owner of the current directory, where the outputs stand, and
-// the owner of each link followed. A plain file of one link at the name is
-// whatever root put there itself.
+// read: the owner of the current directory, where the outputs stand, the
+// owner of each link followed, and for a second hard link the owner of the
+// directory that holds it. A second hard link in a directory that others
+// may write could be anyone's, whoever may read the outputs: it is refused.
+// A plain file of one link at the name is whatever root put there itself.
 bool ReadersMayOpen(const char* path, const struct stat& opened, const LinksFollowed& followed) {
   if (geteuid() != 0 || (followed.count == 0 && opened.st_nlink <= 1)) return true;
+  uid_t readers[kMostLinks + 2];
+  int readerCount = 0;
+  auto addReader = [&readers, &readerCount](uid_t reader) {
+    if (reader == 0 || std::find(readers, readers + readerCount, reader) != readers + readerCount) {
+      return;
+    }
+    readers[readerCount++] = reader;
+  };
   struct stat here;
   if (stat(".", &here) != 0) return false;
-  if (here.st_uid != 0 && !UserCouldOpen(here.st_uid, path, opened)) return false;
-  for (int i = 0; i < followed.ownerCount; ++i) {
-    uid_t owner = followed.owners[i];
-    if (owner != here.st_uid && !UserCouldOpen(owner, path, opened)) return false;
+  addReader(here.st_uid);
+  for (int i = 0; i < followed.ownerCount; ++i) addReader(followed.owners[i]);
+  if (opened.st_nlink > 1) {
+    if ((followed.holder.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+    addReader(followed.holder.st_uid);
+  }
+  for (int i = 0; i < readerCount; ++i) {
+    if (!UserCouldOpen(readers[i], path, opened)) return false;
   }
   return true;
 }
@@ -123,6 +138,11 @@ FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumbe
   int fd = followLinks ? OpenThroughTrustedLinks(path, end, opened, followed, errorNumber)
                        : OpenLookedAt(path, opened, errorNumber);
   if (fd < 0) return nullptr;
+  if (!followLinks && !DirectoryOwner(path, followed.holder)) {
+    errorNumber = errno;
+    close(fd);
+    return nullptr;
+  }
   if (!ReadersMayOpen(path, opened, followed)) {
     errorNumber = kNotTheirsToRead;
     close(fd);

@@ -6,6 +6,9 @@
 // that directory, never a name looked up again.
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,16 +19,25 @@
 
 namespace {
 
+#ifdef __linux__
+// The f_type of /proc (linux/magic.h).
+constexpr decltype(statfs::f_type) kProcSuperMagic = 0x9fa0;
+#endif
+
 // A directory to walk on from: search permission is all it needs, where the
 // system can open it so.
-int OpenDirectory(int at, const char* name) {
+int OpenDirectoryFlags() {
 #if defined(O_PATH)
-  return openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+  return O_PATH | O_DIRECTORY;
 #elif defined(O_SEARCH)
-  return openat(at, name, O_SEARCH | O_DIRECTORY | O_NOFOLLOW);
+  return O_SEARCH | O_DIRECTORY;
 #else
-  return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY);
+  return O_RDONLY | O_DIRECTORY | O_NOCTTY;
 #endif
+}
+
+int OpenDirectory(int at, const char* name) {
+  return openat(at, name, OpenDirectoryFlags() | O_NOFOLLOW);
 }
 
 // The text of the link named in directory, whose owner was looked at in
@@ -82,13 +94,27 @@ bool MayLead(const struct stat& link, int directory, uid_t user) {
   return fstat(directory, &holder) == 0 && link.st_uid == holder.st_uid;
 }
 
-void NoteFollowed(const struct stat& link, LinksFollowed& followed) {
+void NoteFollowed(const struct stat& link, uid_t user, LinksFollowed& followed) {
   ++followed.count;
-  if (link.st_uid == 0) return;
+  if (link.st_uid == 0 || link.st_uid == user) return;
   for (int i = 0; i < followed.ownerCount; ++i) {
     if (followed.owners[i] == link.st_uid) return;
   }
   if (followed.ownerCount < kMostLinks) followed.owners[followed.ownerCount++] = link.st_uid;
+}
+
+// A link of /proc (where /dev/stdin and /dev/fd/N lead) stands for an open
+// file, which its text need not name (a file in a directory this user cannot
+// reach, a deleted file): the kernel's own following of it is taken. Such a
+// link is the process's own, or root's.
+bool StandsForAnOpenFile(int directory) {
+#ifdef __linux__
+  struct statfs system;
+  return fstatfs(directory, &system) == 0 && system.f_type == kProcSuperMagic;
+#else
+  (void)directory;
+  return false;
+#endif
 }
 
 // A directory cannot be read as a file; a FIFO or a socket would block or
@@ -96,6 +122,29 @@ void NoteFollowed(const struct stat& link, LinksFollowed& followed) {
 bool MayOpenAtEnd(const struct stat& status, WalkEnd end) {
   if (end == WalkEnd::kRegularFile) return S_ISREG(status.st_mode);
   return !S_ISDIR(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode);
+}
+
+// Opens the file at the walk's end; with lookedAt, it must be the file
+// looked at (something else may have come to stand there since), else it
+// must be one that may be opened at the end.
+int OpenAtEnd(int directory, const char* name, int flags, WalkEnd end, const struct stat* lookedAt,
+              struct stat& opened, int& errorNumber) {
+  int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | flags);
+  if (fd < 0) {
+    errorNumber = errno;
+    return -1;
+  }
+  if (fstat(fd, &opened) != 0) {
+    errorNumber = errno;
+  } else if (lookedAt != nullptr
+                 ? opened.st_dev != lookedAt->st_dev || opened.st_ino != lookedAt->st_ino
+                 : !MayOpenAtEnd(opened, end)) {
+    errorNumber = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+  } else {
+    return fd;
+  }
+  close(fd);
+  return -1;
 }
 
 }  // namespace
@@ -146,7 +195,18 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
         errorNumber = kLinkNotFollowed;
         break;
       }
-      NoteFollowed(status, followed);
+      NoteFollowed(status, user, followed);
+      if (StandsForAnOpenFile(directory)) {
+        if (!last || endsInSlash) {
+          int next = openat(directory, component, OpenDirectoryFlags());
+          if (next < 0) errorNumber = errno;
+          close(directory);
+          directory = next;
+          continue;
+        }
+        result = OpenAtEnd(directory, component, 0, end, nullptr, opened, errorNumber);
+        break;
+      }
       if (length == 0) {
         errorNumber = ENOENT;
         break;
@@ -181,22 +241,19 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
       directory = next;
       continue;
     }
-    if (!MayOpenAtEnd(status, end)) {
+    // A device is opened only where no other user's link led to it: an
+    // open can act by itself (a tape rewinds).
+    if (!MayOpenAtEnd(status, end) || (!S_ISREG(status.st_mode) && followed.ownerCount > 0)) {
       errorNumber = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
       break;
     }
-    int fd = openat(directory, component, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-      errorNumber = errno;
-    } else if (fstat(fd, &opened) != 0 || opened.st_dev != status.st_dev ||
-               opened.st_ino != status.st_ino) {
-      // Something else came to stand there between the look and the open.
-      errorNumber = EINVAL;
-      close(fd);
-    } else {
-      result = fd;
-    }
+    result = OpenAtEnd(directory, component, O_NOFOLLOW, end, &status, opened, errorNumber);
     break;
+  }
+  if (result >= 0 && fstat(directory, &followed.holder) != 0) {
+    errorNumber = errno;
+    close(result);
+    result = -1;
   }
   if (directory < 0 && errorNumber == 0) errorNumber = errno;
   if (directory >= 0) close(directory);

@@ -172,10 +172,11 @@ inline constexpr char kHelpOnPipes[] =
     "cannot open %s: it leads through another user's symbolic link, which the tool does not " \
     "follow\n") \
   X(kHintSetNotTheirsToRead, \
-    "%s を開けません: リンクかもう一つのハードリンクの先にあり、出力を読めるほかのユーザーには" \
-    "読めないファイルです。root で実行したときは読みません。\n", \
-    "cannot open %s: it is reached through a link or another hard link, and another user who " \
-    "can read what the run writes may not read it; a run as root does not read it\n") \
+    "%s を開けません: リンクの先のファイル (またはほかにもハードリンクのあるファイル) で、" \
+    "出力を読めるほかのユーザーには読めません。root で実行したときはこのようなファイルを" \
+    "読みません。\n", \
+    "cannot open %s: a link, or a file with another hard link, to a file that another user " \
+    "who can read the run's outputs may not read; run as root, the tool reads no such file\n") \
   /* The system's own reason, in its own words, for %s. */ \
   X(kHintSetOther, "%s を開けません: %s\n", "cannot open %s: %s\n") \
   /* A read of the set that failed (a bad sector of the medium, a network that */ \
@@ -220,10 +221,11 @@ inline constexpr char kHelpOnPipes[] =
     "%s: ほかのユーザーのシンボリックリンクを通ります。このツールはそのリンクをたどりません\n", \
     "%s: leads through another user's symbolic link, which the tool does not follow\n") \
   X(kHintNotTheirsToRead, \
-    "%s: リンクかもう一つのハードリンクの先にあり、出力を読めるほかのユーザーには読めない" \
-    "ファイルです。root で実行したときは読みません\n", \
-    "%s: reached through a link or another hard link, and another user who can read what " \
-    "the run writes may not read it; a run as root does not read it\n") \
+    "%s: リンクの先のファイル (またはほかにもハードリンクのあるファイル) で、" \
+    "出力を読めるほかのユーザーには読めません。root で実行したときはこのようなファイルを" \
+    "読みません\n", \
+    "%s: a link, or a file with another hard link, to a file that another user who can read " \
+    "the run's outputs may not read; run as root, the tool reads no such file\n") \
   X(kHintReplaceLink, \
     "ヒント: リンクの代わりにファイルそのものを置いて、もう一度実行してください。\n", \
     "hint: put the file itself there in place of the link and run again\n") \

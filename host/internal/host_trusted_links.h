@@ -12,9 +12,11 @@ constexpr int kMostLinks = 40;
 // The links a walk followed, and whose they were.
 struct LinksFollowed {
   int count = 0;
-  // The owners other than root, each once.
+  // The owners other than root and this user, each once.
   uid_t owners[kMostLinks] = {};
   int ownerCount = 0;
+  // The directory that holds the file opened.
+  struct stat holder {};
 };
 
 // What the walk may open at its end: only a regular file, or anything that
@@ -33,7 +35,8 @@ enum class WalkEnd { kRegularFile, kReadable };
 // holds in every directory, on every system, whatever the kernel's setting.
 // Each link is looked at and read through one descriptor, so it cannot be
 // swapped between the two. The file at the end must be the one looked at;
-// its status is left in opened, and the links followed in followed.
+// its status is left in opened, and the links followed in followed. A
+// device at the end is opened only where no other user's link led to it.
 // The descriptor, or -1 with errorNumber: kLinkNotFollowed for a link of
 // another user's, ELOOP for too many links, EINVAL for what may not be
 // opened, EISDIR, ENOTDIR, ENAMETOOLONG, or the system's.

@@ -336,14 +336,10 @@ TEST_F(TrustedLinksTest, LinksAreFollowedOnlyWhereTheirOwnerMayLeadTheRun) {
                                      "tool does not follow\n",
                    "hint: copy the file here, or make the link yourself, and run again\n"};
         } else {
-          lines = {input.isSet ? "cannot open " + name +
-                                     ": it is reached through a link or another hard link, and "
-                                     "another user who can read what the run writes may not read "
-                                     "it; a run as root does not read it\n"
-                               : name +
-                                     ": reached through a link or another hard link, and another "
-                                     "user who can read what the run writes may not read it; a "
-                                     "run as root does not read it\n",
+          const std::string why =
+              ": a link, or a file with another hard link, to a file that another user who can "
+              "read the run's outputs may not read; run as root, the tool reads no such file\n";
+          lines = {input.isSet ? "cannot open " + name + why : name + why,
                    "hint: copy the file here as that user, or run the tool as that user\n"};
         }
         for (const std::string& line : lines) {
