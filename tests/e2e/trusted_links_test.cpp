@@ -234,6 +234,10 @@ const Case kCases[] = {
      {Dir("work", kNobody, 0755), File("secret", kRoot, 0600), HardLink("work/@", "secret")},
      true,
      Outcome::kNotTheirs},
+    {"a hard link in a directory that anyone may write",
+     {Dir("work", kRoot, 01777), File("shared", kRoot, 0644), HardLink("work/@", "shared")},
+     true,
+     Outcome::kNotTheirs},
     {"a hard link to a file that the directory's owner may read",
      {Dir("work", kNobody, 0755), File("shared", kRoot, 0644), HardLink("work/@", "shared")},
      true,
@@ -393,6 +397,50 @@ TEST_F(TrustedLinksTest, ARunAsRootReadsNoSecondHardLinkAtAProgramsName) {
       EXPECT_TRUE(SameBytes(run.err, c.read ? "" : FileNotFound(program)));
       EXPECT_EQ(Holds(disk, secret), c.read);
     }
+  }
+}
+
+// A set named through /proc (as /dev/stdin and /dev/fd/N are) is the file
+// open there, as the kernel reads it: also one in a directory the user
+// cannot reach, and one removed since it was opened.
+TEST_F(TrustedLinksTest, AnOpenFileNamedThroughProcIsTheFileItStandsFor) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a POSIX shell's descriptors";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand a descriptor to another user";
+  const fixture::DiskImage diskB = SourceDisk(33, 1);
+  const std::string hidden = base / "hidden";
+  std::filesystem::create_directory(hidden);
+  ASSERT_EQ(chmod(hidden.c_str(), 0700), 0);
+  const std::string set = hidden + "/SET.D88";
+  ASSERT_TRUE(fixture::WriteFile(set, fixture::BuildFile({diskB})));
+  ASSERT_EQ(chmod(set.c_str(), 0644), 0);
+  const std::string work = base / "reader";
+  std::filesystem::create_directory(work);
+  for (const char* name : {"IPL.BIN", "IPL2.BIN"}) {
+    ASSERT_TRUE(fixture::WriteFile(work + "/" + name, fixture::Pattern(91, 0, 1, 256)));
+  }
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  struct ProcCase {
+    const char* what;
+    std::string script;
+    unsigned workOwner;
+  };
+  // (Root's run in its own directory: in another user's, a file that user
+  // cannot open by a name is not read for them.)
+  const ProcCase cases[] = {
+      {"standard input, from a directory the user cannot reach",
+       "exec " + asNobody + "\"$0\" /dev/stdin < " + set, kNobody},
+      {"a descriptor of a file removed since",
+       "cp " + set + " gone.d88 && exec 3< gone.d88 && rm gone.d88 && exec \"$0\" /dev/fd/3",
+       kRoot},
+  };
+  for (const ProcCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chown(work.c_str(), c.workOwner, c.workOwner), 0);
+    for (const char* name : kOutputNames) std::filesystem::remove(work + "/" + name);
+    ToolRun run = RunProgram("/bin/sh", {"sh", "-c", c.script, ToolPath()}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        SameBytes(fixture::ReadFile(work + "/GAME1").value_or(Bytes{}), ExpectedCuts(diskB).game1));
   }
 }
 
