@@ -444,5 +444,37 @@ TEST_F(TrustedLinksTest, AnOpenFileNamedThroughProcIsTheFileItStandsFor) {
   }
 }
 
+// The directory's owner points IPL.BIN at /proc/self/fd/N: in a run as root
+// that is a file root holds open, here the root-only set. The child that asks
+// whether the owner could open it holds none of the run's descriptors, so the
+// same name cannot lead it to the same file.
+TEST_F(TrustedLinksTest, NoDescriptorOfTheRunPassesForTheOwnersOwnFile) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a POSIX system's /proc";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
+  const std::string hidden = base / "hidden";
+  std::filesystem::create_directory(hidden);
+  ASSERT_EQ(chmod(hidden.c_str(), 0700), 0);
+  const Bytes set = fixture::BuildFile({SourceDisk(34, 1)});
+  ASSERT_TRUE(fixture::WriteFile(hidden + "/SET.D88", set));
+  ASSERT_EQ(chmod((hidden + "/SET.D88").c_str(), 0600), 0);
+  const Bytes setStart(set.begin(), set.begin() + 256);
+  const std::string work = base / "theirs";
+  std::filesystem::create_directory(work);
+  ASSERT_TRUE(fixture::WriteFile(work + "/IPL2.BIN", fixture::Pattern(92, 0, 2, 512)));
+  ASSERT_EQ(chown(work.c_str(), kNobody, kNobody), 0);
+  for (int descriptor = 3; descriptor < 12; ++descriptor) {
+    SCOPED_TRACE("IPL.BIN -> /proc/self/fd/" + std::to_string(descriptor));
+    for (const char* name : kOutputNames) std::filesystem::remove(work + "/" + name);
+    std::filesystem::remove(work + "/IPL.BIN");
+    std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(descriptor),
+                                    work + "/IPL.BIN");
+    ASSERT_EQ(lchown((work + "/IPL.BIN").c_str(), kNobody, kNobody), 0);
+    ToolRun run = RunTool(work, {hidden + "/SET.D88"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_FALSE(Holds(fixture::ReadFile(work + "/QDF4GAME.D88").value_or(Bytes{}), setStart));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
