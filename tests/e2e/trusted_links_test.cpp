@@ -476,5 +476,40 @@ TEST_F(TrustedLinksTest, NoDescriptorOfTheRunPassesForTheOwnersOwnFile) {
   }
 }
 
+// A device is opened only where no other user's link led to it (an open
+// can act by itself: a tape rewinds). /dev/null stands for any device here:
+// opened, it reads as an empty set, whose disk is left blank (status 3).
+TEST_F(TrustedLinksTest, NoDeviceIsOpenedThroughAnotherUsersLink) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a POSIX system's devices";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  const std::string theirs = base / "theirs";
+  std::filesystem::create_directory(theirs);
+  std::filesystem::create_symlink("/dev/null", theirs + "/device");
+  ASSERT_EQ(lchown((theirs + "/device").c_str(), kDaemon, kDaemon), 0);
+  ASSERT_EQ(chown(theirs.c_str(), kDaemon, kDaemon), 0);
+  const std::string work = base / "mine";
+  std::filesystem::create_directory(work);
+  ASSERT_EQ(chown(work.c_str(), kNobody, kNobody), 0);
+  struct DeviceCase {
+    const char* what;
+    std::string set;
+    int status;
+  };
+  const DeviceCase cases[] = {
+      {"another user's link, in their own directory", theirs + "/device", 1},
+      {"the device named itself", "/dev/null", 3},
+  };
+  for (const DeviceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOptions options;
+    options.unprivileged = true;
+    ToolRun run = RunTool(work, {c.set}, options);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 1) {
+      EXPECT_TRUE(SameBytes(run.err, kCannotOpen));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace e2e
