@@ -1,10 +1,13 @@
-// Searches through the record index: in any order, past the records it keeps
-// in full, after writes that change what other walks read, at the last place
-// that a count can end a walk, and across the blocks in which the file is
-// read, they find what a plain walk finds.
+// Searches through the record index: in any order, from entries into another
+// track's chain, past the records it keeps in full, after writes that change
+// what other walks read (also from inside a header), at the last place that a
+// count can end a walk, and across the blocks in which the file is read, they
+// find what a plain walk finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "d88_builder.h"
@@ -107,6 +110,107 @@ TEST_F(RecordIndexTest, SearchesInAnyOrderFindWhatTheirOwnWalkFindsFirst) {
     Bytes plainBuffer(300, kUntouched);
     EXPECT_EQ(plain.ReadSector(c.trackIndex, 0, 0, c.r, 1, plainBuffer.data(), 256), got);
     EXPECT_TRUE(SameBytes(plainBuffer, buffer));
+  }
+}
+
+// Track 0's walk reads its chain whole, into one run; the other tracks begin
+// inside it, with records of the ID sought before their entry as well as
+// after it. From an entry a search finds the first record of the ID at or
+// after it, and none where a count ends the walk first.
+TEST_F(RecordIndexTest, AWalkThatEntersAChainFindsTheFirstRecordOfItsIdFromItsEntry) {
+  constexpr uint16_t kNever = 0xFFFF;  // a count that no place of these walks reaches
+  constexpr uint8_t kAbsent = 251;     // an R that no record has
+  struct Found {
+    int32_t trackIndex;
+    uint8_t r;
+    int record;  // the record found, by its index in the chain; -1 for none
+  };
+  struct Shape {
+    const char* name;
+    std::vector<std::pair<uint8_t, uint16_t>> records;  // R and count, in file order
+    std::vector<int> entries;                           // where tracks 1, 2, ... begin
+    std::vector<Found> found;
+  };
+  std::vector<std::pair<uint8_t, uint16_t>> far = {{9, kNever}};
+  for (int j = 0; j < 300; ++j) far.emplace_back(static_cast<uint8_t>(10 + j % 200), kNever);
+  far.emplace_back(9, kNever);
+  const Shape shapes[] = {
+      {"one record of the ID before the entry, one after",
+       {{5, kNever}, {1, kNever}, {2, kNever}, {5, kNever}, {3, kNever}},
+       {2},
+       {{1, 5, 3}, {1, 1, -1}, {0, 5, 0}, {1, 3, 4}}},
+      {"entries between records of the ID, and at one",
+       {{7, kNever}, {1, kNever}, {7, kNever}, {2, kNever}, {7, kNever}, {3, kNever}, {7, kNever}},
+       {1, 3, 4, 6},
+       {{1, 7, 2}, {2, 7, 4}, {3, 7, 4}, {4, 7, 6}, {2, 1, -1}, {4, 3, -1}, {0, 7, 0}}},
+      // Record 3 stands at place 2 of track 1's walk, and its count of 3
+      // ends the walk there; track 0's and track 2's pass it.
+      {"a count that ends the walk before the next record of the ID",
+       {{4, kNever}, {1, kNever}, {2, kNever}, {3, 3}, {4, kNever}},
+       {1, 2},
+       {{1, 4, -1}, {2, 4, 4}, {1, 3, 3}, {0, 4, 0}}},
+      {"hundreds of records between the ID's record before the entry and its next",
+       far,
+       {150},
+       {{1, 9, 301}, {1, 10, 201}, {1, 159, 150}, {1, 158, -1}, {0, 10, 1}}},
+  };
+  // Each record's data has a length and bytes of its own, so that a result
+  // tells which record was found.
+  auto dataOf = [](int record) {
+    return Bytes(static_cast<size_t>(record) + 1, static_cast<uint8_t>(record * 7 + 1));
+  };
+  auto search = [](D88Image& on, int32_t trackIndex, uint8_t r) {
+    Bytes buffer(400, kUntouched);
+    const int32_t got = on.ReadSector(trackIndex, 0, 0, r, 1, buffer.data(), 400);
+    return std::make_pair(got, buffer);
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    DiskImage disk;
+    std::vector<uint32_t> positions;
+    uint32_t at = 688;
+    for (size_t i = 0; i < shape.records.size(); ++i) {
+      const auto [r, count] = shape.records[i];
+      disk.tracks[0].push_back(Record(0, r, count, dataOf(static_cast<int>(i))));
+      positions.push_back(at);
+      at += static_cast<uint32_t>(16 + i + 1);
+    }
+    for (size_t t = 0; t < shape.entries.size(); ++t) {
+      disk.trackEntries[static_cast<int>(t + 1)] = positions[shape.entries[t]];
+    }
+    Open(fixture::BuildImage(disk));
+    D88Image plain;
+    plain.SearchWith(PlainWalk);
+    ASSERT_TRUE(plain.Open(path.c_str(), D88Access::kReadOnly));
+    ASSERT_TRUE(plain.SelectImage(0));
+
+    ASSERT_EQ(search(image, 0, kAbsent).first, 0);  // reads the whole chain
+    for (const Found& f : shape.found) {
+      SCOPED_TRACE("track " + std::to_string(f.trackIndex) + " R " + std::to_string(f.r));
+      auto [got, buffer] = search(image, f.trackIndex, f.r);
+      Bytes expected(400, kUntouched);
+      if (f.record >= 0) {
+        const Bytes data = dataOf(f.record);
+        std::copy(data.begin(), data.end(), expected.begin());
+      }
+      EXPECT_EQ(got, f.record >= 0 ? f.record + 1 : 0);
+      EXPECT_TRUE(SameBytes(buffer, expected));
+    }
+    // Every track and every R, as the plain walk finds them; the first
+    // difference of each shape is reported.
+    std::vector<uint8_t> rs = {kAbsent};
+    for (const auto& record : shape.records) rs.push_back(record.first);
+    bool same = true;
+    for (int32_t t = 0; same && t <= static_cast<int32_t>(shape.entries.size()); ++t) {
+      for (size_t i = 0; same && i < rs.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(t) + " R " + std::to_string(rs[i]));
+        auto [got, buffer] = search(image, t, rs[i]);
+        auto [plainGot, plainBuffer] = search(plain, t, rs[i]);
+        EXPECT_EQ(got, plainGot);
+        EXPECT_TRUE(SameBytes(buffer, plainBuffer));
+        same = got == plainGot && buffer == plainBuffer;
+      }
+    }
   }
 }
 
@@ -220,6 +324,91 @@ TEST_F(RecordIndexTest, AWriteIsSeenByTheWalksWhoseHeadersItChanged) {
     ASSERT_EQ(again, 64);
     EXPECT_TRUE(SameBytes(Bytes(written.begin(), written.begin() + 64), rewritten));
     EXPECT_EQ(Read(0, 0, 2).first, cutShort ? 0 : 16);
+  }
+}
+
+// A header can begin in the last bytes of another sector's header and end in
+// its data (only crafted files lay them so), so that a write of that sector
+// begins inside a header that a walk has read. Track 1's walk meets C, then
+// B, whose header begins k bytes before the data of A, track 0's sector. The
+// write of A changes B's data length and, where B's count lies in A's data,
+// the count of 0 that ended the walk at B. A later search of B sees it as
+// the plain walk does.
+TEST_F(RecordIndexTest, AWriteThatBeginsInsideAHeaderReadIsSeenByTheNextSearch) {
+  constexpr uint32_t kC = 688, kA = 800, kAData = kA + 16, kFileLength = 1400;
+  constexpr uint16_t kALength = 0x120;
+  struct Layout {
+    int k;           // how far into B's header A's data begins
+    bool countZero;  // B's count is 0, in A's data
+  };
+  std::vector<Layout> layouts;
+  for (int k = 1; k <= 15; ++k) layouts.push_back({k, false});
+  // Byte 4 of B's header, the count's low byte, lies in A's data up to here.
+  for (int k = 1; k <= 4; ++k) layouts.push_back({k, true});
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE("A's data from byte " + std::to_string(layout.k) + " of B's header" +
+                 (layout.countZero ? ", B's count 0" : ""));
+    const uint32_t b = kAData - layout.k;
+    Bytes file(kFileLength, 0);
+    for (uint32_t i = kAData; i < kFileLength; ++i) file[i] = static_cast<uint8_t>(i * 13 + 5);
+    auto put = [&file](uint32_t at, const Bytes& bytes) {
+      std::copy(bytes.begin(), bytes.end(), file.begin() + at);
+    };
+    for (int i = 0; i < 4; ++i) {
+      file[0x1C + i] = static_cast<uint8_t>(kFileLength >> (8 * i));
+      file[0x20 + i] = static_cast<uint8_t>(kA >> (8 * i));  // track 0
+      file[0x24 + i] = static_cast<uint8_t>(kC >> (8 * i));  // track 1
+    }
+    put(kC, HeaderBytes(0x70, 0x70, 0xFFFF, static_cast<uint16_t>(b - kC - 16)));
+    // A's header, with bytes 6 to 13 not 0, so that no count of B that lies
+    // there is 0 either.
+    Bytes aHeader = HeaderBytes(0, 1, 1, kALength);
+    std::fill(aHeader.begin() + 6, aHeader.begin() + 14, 0x01);
+    put(kA, aHeader);
+    // B's header bytes from k on are A's data: a count of 0x0202 or 0, and
+    // the data length 0x0010 (0x0001 for k 15, whose low byte is A's).
+    auto setB = [&](Bytes& bytes, int j, uint8_t value) {
+      if (j >= layout.k) bytes[b + j] = value;
+    };
+    setB(file, 4, layout.countZero ? 0 : 2);
+    setB(file, 5, layout.countZero ? 0 : 2);
+    setB(file, 14, 0x10);
+    setB(file, 15, 0);
+    const int32_t length = layout.k == 15 ? 0x01 : 0x10;
+    // The rewrite adds 256 to B's data length, and makes a count of 0 one.
+    Bytes rewritten(file.begin() + kAData, file.begin() + kAData + kALength);
+    rewritten[15 - layout.k] = 1;
+    if (layout.countZero) rewritten[4 - layout.k] = 1;
+    const int32_t bc = file[b], bh = file[b + 1], br = file[b + 2], bn = file[b + 3];
+
+    Open(file);
+    D88Image plain;
+    plain.SearchWith(PlainWalk);
+    const std::string plainPath = dir / "plain.d88";
+    ASSERT_TRUE(fixture::WriteFile(plainPath, file));
+    ASSERT_TRUE(plain.Open(plainPath.c_str(), D88Access::kUpdate));
+    ASSERT_TRUE(plain.SelectImage(0));
+    std::vector<int32_t> results[2];
+    std::vector<Bytes> bytesRead[2];
+    D88Image* images[2] = {&image, &plain};
+    for (int i = 0; i < 2; ++i) {
+      D88Image& on = *images[i];
+      Bytes buffer(600, kUntouched);
+      results[i].push_back(on.ReadSector(1, bc, bh, br, bn, buffer.data(), 600));
+      bytesRead[i].push_back(buffer);
+      results[i].push_back(on.ReadSector(0, 0, 0, 1, 1, buffer.data(), 600));
+      results[i].push_back(on.WriteSector(0, 0, 0, 1, 1, rewritten.data(), kALength));
+      std::fill(buffer.begin(), buffer.end(), kUntouched);
+      results[i].push_back(on.ReadSector(1, bc, bh, br, bn, buffer.data(), 600));
+      bytesRead[i].push_back(buffer);
+      results[i].push_back(on.ReadError());
+    }
+    EXPECT_EQ(results[1], (std::vector<int32_t>{layout.countZero ? 0 : length, kALength, kALength,
+                                                length + 256, 0}));
+    EXPECT_EQ(results[0], results[1]);
+    for (size_t j = 0; j < bytesRead[0].size(); ++j) {
+      EXPECT_TRUE(SameBytes(bytesRead[0][j], bytesRead[1][j]));
+    }
   }
 }
 

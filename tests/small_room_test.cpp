@@ -3,6 +3,7 @@
 // what a search reads there must not outlive a write that changes it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -101,6 +102,53 @@ TEST(SmallRoomTest, AWriteOverAHeaderReadButNotKeptIsSeenByTheNextSearch) {
   }
   EXPECT_EQ(results[0], results[1]);
   EXPECT_EQ(results[1], (std::vector<int32_t>{0, 0, 0, 32, 0, 0}));
+}
+
+// Track 0's walk passes the 48 records kept in full, then P, H and Q, kept in
+// an outline, which does not say where their headers stand. Track 1's sector
+// A has its header in the last bytes of P's data and H's first byte, so that
+// its data begins one byte into H's header. Rewritten there, H's data length
+// moves the walk past Q onto X, which stands in Q's data.
+TEST(SmallRoomTest, AWriteThatBeginsInsideAnOutlinedHeaderIsSeenByTheNextSearch) {
+  FileBytes file;
+  size_t at = 688;
+  file.Track(0, at);
+  for (int k = 0; k < kRoom; ++k) at = file.Header(at, static_cast<uint8_t>(k), 1, 0xFFFF, 0);
+  const size_t h = file.Header(at, 0xA0, 0, 0xFFFF, 32);  // P
+  const size_t a = h - 15;
+  file.Header(a, 0xAA, 0xAA, 1, 32);  // its data length's high byte is H's C, 0
+  file.Track(1, a);
+  const size_t q = file.Header(h, 0, 0xB0, 0xFFFF, 16);  // H
+  const size_t end = file.Header(q, 0xC0, 0xC0, 0xFFFF, 300);
+  file.Header(q + 256, 0xD0, 0xD0, 0xFFFF, 8);  // X; zeros after its data end the walk
+  file.Header(end, 0xEE, 0, 0, 0);
+  const Bytes bytes = file.Close();
+  Bytes rewritten(bytes.begin() + static_cast<std::ptrdiff_t>(h + 1),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(h + 33));
+  rewritten[14] = 1;  // H's data length, 16 + 256
+
+  fixture::TempDir dir;
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  std::vector<int32_t> results[2];
+  D88Image* images[2] = {&indexed, &plain};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = dir / (i == 0 ? "indexed.d88" : "plain.d88");
+    ASSERT_TRUE(Write(path, bytes));
+    D88Image& image = *images[i];
+    ASSERT_TRUE(image.Open(path.c_str(), D88Access::kUpdate) && image.SelectImage(0));
+    uint8_t buffer[64];
+    results[i].push_back(image.ReadSector(0, 0x77, 0, 0, 0, buffer, 64));  // the whole walk
+    results[i].push_back(image.ReadSector(1, 0xAA, 0, 0xAA, 0, buffer, 64));
+    results[i].push_back(image.ReadSector(0, 0xD0, 0, 0xD0, 0, buffer, 64));
+    results[i].push_back(image.ReadSector(0, 0xC0, 0, 0xC0, 0, buffer, 64));
+    results[i].push_back(image.WriteSector(1, 0xAA, 0, 0xAA, 0, rewritten.data(), 32));
+    results[i].push_back(image.ReadSector(0, 0xD0, 0, 0xD0, 0, buffer, 64));
+    results[i].push_back(image.ReadSector(0, 0xC0, 0, 0xC0, 0, buffer, 64));
+    results[i].push_back(image.ReadError());
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[1], (std::vector<int32_t>{0, 32, 0, 64, 32, 8, 0, 0}));
 }
 
 // Walks from several starts along one chain of distinct IDs, most of it in

@@ -183,6 +183,10 @@ ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStri
       rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.dataLimit) {
+      rlimit limit{*options.dataLimit, *options.dataLimit};
+      if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(126);
+    }
     if (options.unprivileged && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
     }

@@ -1,6 +1,6 @@
 // Runs the built qdf4game as a process in a directory of the test's, with
 // standard output and standard error captured apart, and optionally with a
-// file-size limit or as an unprivileged user.
+// file-size or memory limit or as an unprivileged user.
 #ifndef TESTS_E2E_TOOL_PROCESS_H
 #define TESTS_E2E_TOOL_PROCESS_H
 
@@ -31,6 +31,8 @@ struct RunOptions {
   // `ulimit -f` leaves it, so that only the tool itself can keep the signal
   // from ending the run.
   bool fileSizeSignalAtDefault = false;
+  // RLIMIT_DATA in bytes: the most memory that the process may allocate.
+  std::optional<uint64_t> dataLimit;
   // Standard streams (0, 1, 2) closed in the tool's process, as `<&- >&-`
   // leaves them; what it would print there is lost.
   std::vector<int> closedStreams;
