@@ -534,6 +534,41 @@ TEST_F(ListTest, UsageOnATerminalNamesTheProgramByItsBaseName) {
   EXPECT_EQ(run.err, "Usage: qdf4game --list [--json] D88FILE...\n");
 }
 
+// The usage line is for whoever typed the command, through a pipe as on a
+// terminal, with --json too: in the locale's language and encoding (under
+// Wine the console's code page, 932 for Japanese).
+TEST_F(ListTest, UsageFollowsTheLocaleThroughAPipe) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {{"--list"}, "C", false},
+      {{"--list"}, "C.UTF-8", false},
+      {{"--list", "--json"}, "en_US.UTF-8", false},
+      {{"--list", "-x", "A.D88"}, "ja_JP.UTF-8", true},
+      {{"--list", "--json"}, "ja_JP.UTF-8", true},
+      {{"--list"}, kShiftJisLocale, true},
+  };
+  const std::string english = "Usage: qdf4game --list [--json] D88FILE...\n";
+  const std::string japanese = "使い方: qdf4game --list [--json] D88FILE...\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " in " + c.locale);
+    RunOptions options;
+    options.unsetVariables = kLocaleVariables;
+    options.locale = c.locale;
+    const ToolRun run = Run(c.args, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const bool shiftJis = TargetIsWindows() || std::string(c.locale) == kShiftJisLocale;
+    const std::string err = !c.japanese ? english
+                            : shiftJis  ? fixture::SystemShiftJis(japanese)
+                                        : japanese;
+    EXPECT_TRUE(SameBytes(run.err, err));
+  }
+}
+
 // A list that standard output refuses, as a full disk does, is no list: a
 // script must not take the part that got through for the whole. The text
 // form says so as its own lines are said, in the locale's language and
