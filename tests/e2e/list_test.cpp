@@ -815,6 +815,42 @@ TEST_F(ListTest, TextThroughAPipeAndIntoAFileInEachLocale) {
   }
 }
 
+// On Windows a pipe or a file gets the list in the console's code page (with
+// no console, the OEM code page that a console of the system would have),
+// not the ANSI one, and not 932 as the run's messages: under Wine a Russian
+// locale's OEM code page 866 has Cyrillic where its ANSI 1251 has others.
+TEST_F(ListTest, OnWindowsAPipeGetsTheConsolesCodePage) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "a code page of Windows";
+  // Дом, from the Cyrillic of Shift_JIS.
+  Put("SET.D88", Named("\x84\x44\x84\x80\x84\x7d"));
+  const std::string imageSize = std::to_string(ImageSize());
+  struct Case {
+    const char* locale;
+    const char* codePage;
+    std::string out;
+  };
+  const std::string english = "\" 2D, " + imageSize + " bytes, tracks: 6, not write-protected\n";
+  const Case cases[] = {
+      {"ru_RU.UTF-8", "CP866", "  1: \"Дом" + english},
+      // Code page 437 has no Cyrillic.
+      {"C.UTF-8", "CP437", "  1: \"???" + english},
+      {"ja_JP.UTF-8", "CP932",
+       "  1: \"Дом\" 2D、" + imageSize + " バイト、トラック 6 本、書き込み可\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    RunOptions options;
+    options.locale = c.locale;
+    const ToolRun run = List({"--list", "SET.D88"}, options);
+    EXPECT_EQ(run.status, 0);
+    const std::optional<std::string> text = Decoded(run.out, c.codePage);
+    ASSERT_TRUE(text.has_value()) << "not " << c.codePage << ":\n" << Hex(run.out);
+    const size_t imageLine = text->find("\n  1: ");
+    ASSERT_NE(imageLine, std::string::npos) << *text;
+    EXPECT_TRUE(SameBytes(text->substr(imageLine + 1), c.out));
+  }
+}
+
 // The image objects of a --list --json document of one file, as written,
 // and the part of one that the image's header gives.
 std::vector<std::string> ImageObjects(const std::string& json) {
