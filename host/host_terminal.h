@@ -21,6 +21,14 @@ StreamKind KindOfStream(FILE* stream);
 // files. Null for those, and where the system names none (Windows).
 const char* TerminalCodeset(StreamKind kind);
 
+// The character set in which a line for a person reaches a stream of the
+// given kind wherever it goes, a file or a pipe as much as a terminal: on
+// POSIX systems the locale's, as TerminalCodeset gives it for a terminal
+// (asked for a file or a pipe too); on Windows "UTF-8" for a file or a pipe,
+// which WriteHostLine then writes in the console's code page; null for a
+// console.
+const char* PersonsCodeset(StreamKind kind);
+
 // Japanese or, for everyone else, English.
 enum class Language { kJapanese, kEnglish };
 
@@ -45,8 +53,10 @@ bool HostConvertsLines();
 
 // Writes a finished line (ended by a zero byte; length bytes before it) to
 // a stream of the kind KindOfStream told. On Windows a console gets it as
-// wide characters, anything else in code page 932, a character with no form
-// there becoming '?'.
-void WriteHostLine(FILE* stream, StreamKind kind, const char* line, size_t length);
+// wide characters; a file or a pipe gets it in code page 932, the tool's own
+// bytes, or, forAPerson, in the console's code page, as Windows' own tools
+// write there (the system's OEM code page when there is no console); a
+// character with no form there becomes '?'.
+void WriteHostLine(FILE* stream, StreamKind kind, bool forAPerson, const char* line, size_t length);
 
 #endif

@@ -27,19 +27,10 @@ const char* FirstSet(const char* const* names) {
   return nullptr;
 }
 
-}  // namespace
-
-StreamKind KindOfStream(FILE* stream) {
-  return isatty(fileno(stream)) != 0 ? StreamKind::kTerminal : StreamKind::kFileOrPipe;
-}
-
 // The locale is asked once and then put back, so that nothing else of the
 // run formats differently. Plain flags rather than a guarded static: the run
 // has one thread, and the tool needs no C++ runtime library.
-const char* TerminalCodeset(StreamKind kind) {
-  // Loading a locale opens its archive, locale.alias, an LC_CTYPE and the
-  // converters' cache: a run on pipes and files needs none of it.
-  if (kind != StreamKind::kTerminal) return nullptr;
+const char* LocaleCodeset() {
   static bool asked = false;
   static char name[64] = "";
   if (!asked) {
@@ -55,6 +46,22 @@ const char* TerminalCodeset(StreamKind kind) {
   return name;
 }
 
+}  // namespace
+
+StreamKind KindOfStream(FILE* stream) {
+  return isatty(fileno(stream)) != 0 ? StreamKind::kTerminal : StreamKind::kFileOrPipe;
+}
+
+const char* TerminalCodeset(StreamKind kind) {
+  // Loading a locale opens its archive, locale.alias, an LC_CTYPE and the
+  // converters' cache: the run's messages on pipes and files need none of it.
+  return kind == StreamKind::kTerminal ? LocaleCodeset() : nullptr;
+}
+
+// A file that a person reads later, with cat or in a pager, is shown by a
+// terminal of the same locale.
+const char* PersonsCodeset(StreamKind) { return LocaleCodeset(); }
+
 Language UsersLanguage() {
   return LocaleIsJapanese(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))
              ? Language::kJapanese
@@ -63,6 +70,6 @@ Language UsersLanguage() {
 
 bool HostConvertsLines() { return false; }
 
-void WriteHostLine(FILE* stream, StreamKind, const char* line, size_t length) {
+void WriteHostLine(FILE* stream, StreamKind, bool, const char* line, size_t length) {
   std::fwrite(line, 1, length, stream);
 }

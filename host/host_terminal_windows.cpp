@@ -1,12 +1,42 @@
 // The terminal on Windows: a console is told by its mode, the language by
 // the UI language, and a line is converted from UTF-8 whole: to UTF-16 for a
-// console, to code page 932 for anything else.
+// console, to code page 932 or the console's code page for anything else.
 #include <windows.h>
 
 #include <cstdlib>
 
 #include "host_terminal.h"
 #include "windows_interop.h"
+
+namespace {
+
+// The code page in which a person's text goes into a file or a pipe: the
+// console's, as a command prompt's own commands write it; a process with no
+// console (started by a program, not from a prompt) takes the OEM code page
+// that a console of this system would have.
+UINT PersonsCodePage() {
+  UINT codePage = GetConsoleOutputCP();
+  return codePage != 0 ? codePage : GetOEMCP();
+}
+
+// wide in codePage, written to stream. UTF-8 and a few others refuse a
+// default character: they are asked again without one.
+void WriteNarrow(FILE* stream, UINT codePage, const wchar_t* wide) {
+  const char* defaultChar = "?";
+  int narrowLength = WideCharToMultiByte(codePage, 0, wide, -1, nullptr, 0, defaultChar, nullptr);
+  if (narrowLength <= 0) {
+    defaultChar = nullptr;
+    narrowLength = WideCharToMultiByte(codePage, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  }
+  char* narrow = narrowLength > 0 ? static_cast<char*>(std::malloc(narrowLength)) : nullptr;
+  if (narrow != nullptr &&
+      WideCharToMultiByte(codePage, 0, wide, -1, narrow, narrowLength, defaultChar, nullptr) > 0) {
+    std::fputs(narrow, stream);
+  }
+  std::free(narrow);
+}
+
+}  // namespace
 
 StreamKind KindOfStream(FILE* stream) {
   DWORD mode = 0;
@@ -16,6 +46,11 @@ StreamKind KindOfStream(FILE* stream) {
 
 const char* TerminalCodeset(StreamKind) { return nullptr; }
 
+// The tool hands every line over in UTF-8; WriteHostLine converts it.
+const char* PersonsCodeset(StreamKind kind) {
+  return kind == StreamKind::kFileOrPipe ? "UTF-8" : nullptr;
+}
+
 Language UsersLanguage() {
   return UiLanguageIsJapanese(GetUserDefaultUILanguage()) ? Language::kJapanese
                                                           : Language::kEnglish;
@@ -23,7 +58,7 @@ Language UsersLanguage() {
 
 bool HostConvertsLines() { return true; }
 
-void WriteHostLine(FILE* stream, StreamKind kind, const char* line, size_t) {
+void WriteHostLine(FILE* stream, StreamKind kind, bool forAPerson, const char* line, size_t) {
   int wideLength = MultiByteToWideChar(CP_UTF8, 0, line, -1, nullptr, 0);
   if (wideLength <= 0) return;
   auto* wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * wideLength));
@@ -34,13 +69,7 @@ void WriteHostLine(FILE* stream, StreamKind kind, const char* line, size_t) {
     DWORD written = 0;
     WriteConsoleW(HandleOf(stream), wide, static_cast<DWORD>(wideLength - 1), &written, nullptr);
   } else {
-    int narrowLength = WideCharToMultiByte(932, 0, wide, -1, nullptr, 0, "?", nullptr);
-    char* narrow = narrowLength > 0 ? static_cast<char*>(std::malloc(narrowLength)) : nullptr;
-    if (narrow != nullptr &&
-        WideCharToMultiByte(932, 0, wide, -1, narrow, narrowLength, "?", nullptr) > 0) {
-      std::fputs(narrow, stream);
-    }
-    std::free(narrow);
+    WriteNarrow(stream, forAPerson ? PersonsCodePage() : 932, wide);
   }
   std::free(wide);
 }

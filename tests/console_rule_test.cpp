@@ -58,6 +58,49 @@ TEST(ConsoleRuleTest, EachStreamGetsTheEncodingAndTheLanguageItCanShow) {
   }
 }
 
+// A text for a person wherever it goes (the list's) gets on a pipe or a file
+// what a terminal of the same codeset gets; a terminal and a console get
+// what they get for any text.
+TEST(ConsoleRuleTest, APersonsPipeOrFileIsWrittenAsTheirTerminal) {
+  struct Case {
+    const char* codeset;
+    StreamKind kind;
+    Language language;
+    Encoding encoding;
+    Form form;
+  };
+  constexpr StreamKind kTerminal = StreamKind::kTerminal, kPipe = StreamKind::kFileOrPipe,
+                       kConsole = StreamKind::kWindowsConsole;
+  constexpr Language kJa = Language::kJapanese, kEn = Language::kEnglish;
+  const Case cases[] = {
+      {"UTF-8", kPipe, kEn, Encoding::kUtf8, Form::kEnglish},
+      {"UTF-8", kPipe, kJa, Encoding::kUtf8, Form::kJapanese},
+      {"utf8", kPipe, kJa, Encoding::kUtf8, Form::kJapanese},
+      {"SHIFT_JIS", kPipe, kJa, Encoding::kShiftJis, Form::kAsOnPipes},
+      {"ANSI_X3.4-1968", kPipe, kEn, Encoding::kShiftJis, Form::kEnglish},
+      {"ANSI_X3.4-1968", kPipe, kJa, Encoding::kShiftJis, Form::kAsOnPipes},
+      {nullptr, kPipe, kEn, Encoding::kShiftJis, Form::kEnglish},
+      {"UTF-8", kTerminal, kJa, Encoding::kUtf8, Form::kJapanese},
+      {"ANSI_X3.4-1968", kTerminal, kEn, Encoding::kShiftJis, Form::kEnglish},
+      {nullptr, kConsole, kJa, Encoding::kWideConsole, Form::kJapanese},
+  };
+  for (const Case& c : cases) {
+    const std::string kind = c.kind == kTerminal  ? " terminal"
+                             : c.kind == kConsole ? " console"
+                                                  : " pipe";
+    SCOPED_TRACE(std::string(c.codeset ? c.codeset : "(none)") + kind +
+                 (c.language == kJa ? " ja" : " en"));
+    const Presentation chosen = ChoosePresentation(c.kind, c.codeset, c.language, Reader::kAPerson);
+    EXPECT_EQ(chosen.encoding, c.encoding);
+    EXPECT_EQ(chosen.form, c.form);
+    EXPECT_TRUE(chosen.forAPerson);
+    const Presentation onATerminal = ChoosePresentation(c.kind == kPipe ? kTerminal : c.kind,
+                                                        c.codeset, c.language, Reader::kByStream);
+    EXPECT_EQ(chosen.encoding, onATerminal.encoding);
+    EXPECT_EQ(chosen.form, onATerminal.form);
+  }
+}
+
 TEST(ConsoleRuleTest, TheLanguageIsTheFirstOfLcAllLcMessagesAndLangThatIsSet) {
   struct Case {
     const char *lcAll, *lcMessages, *lang;

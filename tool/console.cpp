@@ -66,17 +66,20 @@ const char* FormOf(const Message& text, TextForm form) {
   return text.onPipes != nullptr ? text.onPipes : text.japanese;
 }
 
-Presentation PresentationOf(StreamKind kind) {
-  return ChoosePresentation(kind, TerminalCodeset(kind), UsersLanguage());
+Presentation PresentationOf(StreamKind kind, Reader reader) {
+  const char* codeset = reader == Reader::kAPerson ? PersonsCodeset(kind) : TerminalCodeset(kind);
+  return ChoosePresentation(kind, codeset, UsersLanguage(), reader);
 }
 
 }  // namespace
 
-Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language) {
+Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language,
+                                Reader reader) {
   bool userReadsJapanese = language == Language::kJapanese;
   TextForm personsForm = userReadsJapanese ? TextForm::kJapanese : TextForm::kEnglish;
   if (kind == StreamKind::kWindowsConsole) return {TextEncoding::kWideConsole, personsForm, true};
-  if (kind == StreamKind::kFileOrPipe)
+  // A person's file or pipe is taken as a terminal of its codeset.
+  if (kind == StreamKind::kFileOrPipe && reader == Reader::kByStream)
     return {TextEncoding::kShiftJis, TextForm::kAsOnPipes, false};
   bool utf8Locale = codeset != nullptr &&
                     (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -118,9 +121,9 @@ namespace {
 // How the page is shown each line, in both languages: as a UTF-8 terminal.
 constexpr Presentation kPagePresentation = {TextEncoding::kUtf8, TextForm::kEnglish, true};
 
-void WriteLine(FILE* stream, const Message& text, const TextArguments& arguments) {
+void WriteLine(FILE* stream, const Message& text, Reader reader, const TextArguments& arguments) {
   const StreamKind kind = KindOfStream(stream);
-  const Presentation presentation = PresentationOf(kind);
+  const Presentation presentation = PresentationOf(kind, reader);
   const char* format = FormOf(text, presentation.form);
   char* converted = nullptr;
   if (presentation.encoding == TextEncoding::kShiftJis && !HostConvertsLines()) {
@@ -135,7 +138,9 @@ void WriteLine(FILE* stream, const Message& text, const TextArguments& arguments
   }
   const FormattedLine line = arguments.format(arguments.closure, format,
                                               presentation.forAPerson ? &presentation : nullptr);
-  if (line.Text() != nullptr) WriteHostLine(stream, kind, line.Text(), line.Length());
+  if (line.Text() != nullptr) {
+    WriteHostLine(stream, kind, presentation.forAPerson, line.Text(), line.Length());
+  }
   std::free(converted);
 }
 
@@ -158,18 +163,23 @@ void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArgum
       HandBothLanguages(stderr, "hint", text, arguments);
     } else if (HintsAreShown()) {
       std::fflush(stdout);
-      WriteLine(stderr, text, arguments);
+      WriteLine(stderr, text, Reader::kByStream, arguments);
       std::fflush(stderr);
     }
     return;
   }
   if (stream == stderr) std::fflush(stdout);
   if (RunsInAPage()) HandBothLanguages(stream, "line", text, arguments);
-  WriteLine(stream, text, arguments);
+  WriteLine(stream, text, kind == TextKind::kLineForAPerson ? Reader::kAPerson : Reader::kByStream,
+            arguments);
   // Standard error is buffered on some C runtimes (Windows').
   if (stream == stderr) std::fflush(stderr);
 }
 
-bool IsForAPerson(FILE* stream) { return PresentationOf(KindOfStream(stream)).forAPerson; }
+Presentation PresentationFor(FILE* stream, Reader reader) {
+  return PresentationOf(KindOfStream(stream), reader);
+}
+
+bool IsForAPerson(FILE* stream) { return PresentationFor(stream, Reader::kByStream).forAPerson; }
 
 bool HintsAreShown() { return RunsInAPage() || IsForAPerson(stderr); }

@@ -4,7 +4,9 @@
 // get Shift_JIS Japanese, byte for byte what scripts reading the output
 // expect; a terminal whose locale is UTF-8 gets UTF-8 and a Windows console
 // wide characters, each in the user's language, Japanese or English; any
-// other terminal gets the English text, which is plain ASCII.
+// other terminal gets the English text, which is plain ASCII. A text written
+// for a person wherever it goes (Reader::kAPerson: the list) gets on a pipe
+// or a file what the terminal of the user's locale gets.
 #ifndef TOOL_CONSOLE_H
 #define TOOL_CONSOLE_H
 
@@ -28,8 +30,23 @@ struct Presentation {
   bool forAPerson;
 };
 
-// The rule itself. codeset is the locale's character set name, or null.
-Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language);
+// Who reads a stream. kByStream: whoever its kind says, a person at a
+// terminal or a console, else the scripts that read pipes and files and rely
+// on the tool's own bytes there (the run's messages). kAPerson: a person,
+// wherever the stream goes, a pager, grep or a file shown with cat later
+// (the list's text, whose scripts take --json): a pipe or a file is written
+// as the terminal of the user's locale would be, on Windows in the
+// console's code page.
+enum class Reader { kByStream, kAPerson };
+
+// The rule itself. codeset is the character set name of the stream's
+// locale (TerminalCodeset, or PersonsCodeset for kAPerson), or null.
+Presentation ChoosePresentation(StreamKind kind, const char* codeset, Language language,
+                                Reader reader = Reader::kByStream);
+
+// What ChoosePresentation gives stream (standard output or error), as the
+// system tells what it is.
+Presentation PresentationFor(FILE* stream, Reader reader);
 
 // A name as a person is shown it: control characters (C0, DEL, and C1 where
 // the encoding has them) and, in UTF-8, bytes that form no character become
@@ -103,7 +120,9 @@ TextArguments ArgumentsIn(const Closure& closure) {
           &closure};
 }
 
-enum class TextKind { kLine, kHint };
+// kLineForAPerson: a line that a person reads wherever it goes
+// (Reader::kAPerson).
+enum class TextKind { kLine, kLineForAPerson, kHint };
 
 // What PrintMessage and PrintHint do once the arguments are held.
 void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArguments& arguments);
@@ -132,6 +151,14 @@ void PrintPassed(FILE* stream, const Message& text, TextKind kind, Arguments... 
 template <typename... Arguments>
 void PrintMessage(FILE* stream, const Message& text, Arguments... arguments) {
   PrintPassed(stream, text, TextKind::kLine, Passed(arguments)...);
+}
+
+// As PrintMessage, for a person wherever stream goes (Reader::kAPerson): a
+// pipe or a file gets the language and the encoding of the user's locale,
+// and names shown escaped, as a terminal does.
+template <typename... Arguments>
+void PrintForAPerson(FILE* stream, const Message& text, Arguments... arguments) {
+  PrintPassed(stream, text, TextKind::kLineForAPerson, Passed(arguments)...);
 }
 
 // Writes a hint to standard error when HintsAreShown(), never otherwise.

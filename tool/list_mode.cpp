@@ -27,6 +27,8 @@ bool AsksForList(const char* firstArgument) {
 int RunList(int argc, char** argv, const char* shownName) {
   bool json = false;
   int first = 2;
+  // A usage error is said to whoever typed the command, with --json too: a
+  // script that gets one has the status to go by.
   for (; first < argc; ++first) {
     const char* argument = argv[first];
     if (std::strcmp(argument, "--") == 0) {
@@ -39,11 +41,11 @@ int RunList(int argc, char** argv, const char* shownName) {
     }
     // "-" alone is a file of that name; any other dash leads an option.
     if (argument[0] != '-' || argument[1] == '\0') break;
-    PrintMessage(stderr, kMsgListUsage, shownName);
+    PrintForAPerson(stderr, kMsgListUsage, shownName);
     return kStatusNoSource;
   }
   if (first >= argc) {
-    PrintMessage(stderr, kMsgListUsage, shownName);
+    PrintForAPerson(stderr, kMsgListUsage, shownName);
     return kStatusNoSource;
   }
 
@@ -63,7 +65,14 @@ int RunList(int argc, char** argv, const char* shownName) {
   // for one with status 0.
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    PrintMessage(stderr, kMsgListNotWritten, std::strerror(errno != 0 ? errno : EIO));
+    // Said as the list's own text is; the JSON form keeps the bytes it has
+    // always had.
+    const char* reason = std::strerror(errno != 0 ? errno : EIO);
+    if (json) {
+      PrintMessage(stderr, kMsgListNotWritten, reason);
+    } else {
+      PrintForAPerson(stderr, kMsgListNotWritten, reason);
+    }
     return kStatusNoSource;
   }
   return status;

@@ -1,7 +1,7 @@
-// Showing disk names. The stream's encoding is the one the texts take there
-// (console.h): a UTF-8 terminal, a Windows console and the page get UTF-8, a
-// pipe or a Japanese terminal that is not UTF-8 the Shift_JIS bytes, any
-// other terminal ASCII.
+// Showing disk names. The stream's encoding is the one the list's texts take
+// there (console.h, Reader::kAPerson): a UTF-8 locale, a Windows console or
+// file and the page get UTF-8, a Japanese locale that is not UTF-8 the
+// Shift_JIS bytes, any other locale ASCII; a pipe or a file as a terminal.
 #include "list_names.h"
 
 #include <cstdint>
@@ -30,9 +30,7 @@ void AppendEscaped(char*& at, uint8_t byte) {
 NameEncoding NameEncodingFor(FILE* stream) {
   // Lines converted whole by the host, and the page's, are UTF-8.
   if (HostConvertsLines() || RunsInAPage()) return NameEncoding::kUtf8;
-  const StreamKind kind = KindOfStream(stream);
-  const Presentation presentation =
-      ChoosePresentation(kind, TerminalCodeset(kind), UsersLanguage());
+  const Presentation presentation = PresentationFor(stream, Reader::kAPerson);
   if (presentation.encoding != TextEncoding::kShiftJis) return NameEncoding::kUtf8;
   return presentation.form == TextForm::kEnglish ? NameEncoding::kAscii : NameEncoding::kShiftJis;
 }

@@ -10,7 +10,8 @@
 
 enum class NameEncoding { kUtf8, kShiftJis, kAscii };
 
-// The encoding in which a name reaches stream inside one of the tool's texts.
+// The encoding in which a name reaches stream inside one of the list's texts
+// (console.h, Reader::kAPerson).
 NameEncoding NameEncodingFor(FILE* stream);
 
 // The longest shown form of a 16-byte name (every byte escaped), with room

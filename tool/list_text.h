@@ -1,5 +1,6 @@
 // The list for people: one file's facts as the tool's texts, on standard
-// output, in the form and language the stream takes (console.h).
+// output, in the form and language a person's stream takes, a pipe or a file
+// as a terminal (console.h, Reader::kAPerson).
 #ifndef TOOL_LIST_TEXT_H
 #define TOOL_LIST_TEXT_H
 

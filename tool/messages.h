@@ -3,7 +3,8 @@
 // order. PrintMessage chooses the form and the encoding for each stream:
 // pipes and files always get the Shift_JIS bytes that every script reading
 // the tool's output has always seen; only a person at a terminal gets the
-// form of their language, and the hints (the reason and the next step).
+// form of their language, and the hints (the reason and the next step). The
+// list's text alone is a person's wherever it goes (Reader::kAPerson).
 #ifndef TOOL_MESSAGES_H
 #define TOOL_MESSAGES_H
 
@@ -397,10 +398,11 @@ inline constexpr char kHelpOnPipes[] =
     "ヒント: ディスクの空きを増やすか、空きのあるディスクのディレクトリで実行してください。\n", \
     "hint: free some space on that disk, or run it in a directory on a disk with room\n") \
 \
-  /* The list of what D88 files hold (--list), for a person; scripts take the */ \
-  /* JSON form. A file's line, then a line for each image, each ended by one */ \
-  /* of the fragments after it, then a line for each cut of a Disk B and one */ \
-  /* for each problem of the file. %s: the file, its size; %d: its images. */ \
+  /* The list of what D88 files hold (--list), for a person wherever it goes, */ \
+  /* a pipe or a file as a terminal; scripts take the JSON form. A file's line, */ \
+  /* then a line for each image, each ended by one of the fragments after it, */ \
+  /* then a line for each cut of a Disk B and one for each problem of the file. */ \
+  /* %s: the file, its size; %d: its images. */ \
   X(kMsgListFile, "%s: %s バイト、イメージ %d 枚\n", "%s: %s bytes, images: %d\n") \
   /* The image's number, its name as shown, its media type, disk size and the */ \
   /* tracks that a search takes. */ \

@@ -121,7 +121,9 @@ int RunQdf4game(int argc, char** argv) {
     return kStatusOk;
   }
   if (AsksForList(first)) {
-    return RunList(argc, argv, IsForAPerson(stderr) ? BaseName(invokedAs) : invokedAs);
+    // The list's usage line is for a person wherever it goes: the program by
+    // its name, as a terminal is shown it.
+    return RunList(argc, argv, BaseName(invokedAs));
   }
   int status = RunOnSet(first);
   // Told last, after what the run made of the first name.

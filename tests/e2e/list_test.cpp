@@ -4,7 +4,9 @@
 // the list said: cuts all four where it said the cuts succeed, fails the
 // cuts it said fail, and finds no Disk B where it said there is none; and
 // that each file's path in the JSON gives back its own name, whatever bytes
-// the name holds.
+// the name holds; and that the text reads right wherever it goes, in the
+// language and encoding of the user's locale on a terminal, a pipe or a file.
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,17 @@ using Terminal = RunOptions::Terminal;
 
 const std::vector<std::string> kLocaleVariables = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG",
                                                    "LANGUAGE"};
+
+// A locale whose text is Japanese in Shift_JIS, the same bytes as the run's
+// messages on pipes: where the text form's lines are checked as those.
+constexpr const char* kShiftJisLocale = "ja_JP.SJIS";
+
+// The text form through a pipe, read as in kShiftJisLocale.
+RunOptions InShiftJisJapanese() {
+  RunOptions options;
+  options.locale = kShiftJisLocale;
+  return options;
+}
 
 // What a real run over the file does with Disk B.
 enum class RunFinds {
@@ -279,7 +292,7 @@ TEST_F(ListTest, EachFileAsJsonAndTextAndAsARunFindsIt) {
 
     // The text form through a pipe says the same: one line for each
     // problem, one Disk B line for each Disk B, a status the same.
-    ToolRun text = List({"-l", "SET.D88"});
+    ToolRun text = List({"-l", "SET.D88"}, InShiftJisJapanese());
     EXPECT_EQ(text.status, c.status);
     EXPECT_EQ(text.err, "");
     const size_t problems = c.problems == "problems=" ? 0 : Count(c.problems, ";") + 1;
@@ -417,12 +430,12 @@ TEST_F(ListTest, SeveralFilesEachListed) {
   // The last file's lines stand last.
   EXPECT_EQ(summary["diskB"], "diskB=3:1111");
 
-  ToolRun text = List({"--list", "A.D88", "B.D88"});
+  ToolRun text = List({"--list", "A.D88", "B.D88"}, InShiftJisJapanese());
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out.find("A.D88: "), 0u) << text.out;
   EXPECT_NE(text.out.find("\nB.D88: "), std::string::npos) << text.out;
 
-  text = List({"--list", "A.D88", "MISSING.D88"});
+  text = List({"--list", "A.D88", "MISSING.D88"}, InShiftJisJapanese());
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.err, fixture::SystemShiftJis(
                           "MISSING.D88 を開けません: そのようなファイルはありません。\n"));
@@ -450,7 +463,7 @@ TEST_F(ListTest, FilesThatCannotBeOpened) {
       {"FIFO.D88", "not-a-file",
        "FIFO.D88 を開けません: パイプやデバイスは D88 ファイルとして読めません。\n"},
   };
-  RunOptions options;
+  RunOptions options = InShiftJisJapanese();
   options.unprivileged = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -471,13 +484,14 @@ TEST_F(ListTest, FilesThatCannotBeOpened) {
 
 // The arguments: options only before the files, "--" before a file that
 // looks like one, a usage error without files or with an unknown option.
+// The usage line is the list's text, for a person wherever it goes: in the
+// locale's language and encoding, the program by its name alone, as a
+// terminal shows it (under Wine too, whose path is a Windows one).
 TEST_F(ListTest, Arguments) {
   Put("A.D88", Set(1, 1));
   Put("--json", Set(1, 0));
-  // The name the tool was started by stands between the two (under Wine,
-  // the Windows path of the executable).
-  const std::string usageStart = fixture::SystemShiftJis("使い方: ");
-  const std::string usageEnd = " --list [--json] D88FILE...\n";
+  const std::string usage =
+      fixture::SystemShiftJis("使い方: qdf4game --list [--json] D88FILE...\n");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -498,13 +512,10 @@ TEST_F(ListTest, Arguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);
-    ToolRun run = Run(c.args);
+    ToolRun run = Run(c.args, InShiftJisJapanese());
     EXPECT_EQ(run.status, c.status);
     if (c.usageError) {
-      EXPECT_EQ(run.err.substr(0, usageStart.size()), usageStart);
-      ASSERT_GE(run.err.size(), usageEnd.size());
-      EXPECT_EQ(run.err.substr(run.err.size() - usageEnd.size()), usageEnd);
-      EXPECT_EQ(Count(run.err, "\n"), 1u);
+      EXPECT_TRUE(SameBytes(run.err, usage));
       EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(run.out.substr(0, std::strlen(c.outStart)), c.outStart);
@@ -523,27 +534,77 @@ TEST_F(ListTest, UsageOnATerminalNamesTheProgramByItsBaseName) {
   EXPECT_EQ(run.err, "Usage: qdf4game --list [--json] D88FILE...\n");
 }
 
+// The usage line is for whoever typed the command, through a pipe as on a
+// terminal, with --json too: in the locale's language and encoding (under
+// Wine the console's code page, 932 for Japanese).
+TEST_F(ListTest, UsageFollowsTheLocaleThroughAPipe) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {{"--list"}, "C", false},
+      {{"--list"}, "C.UTF-8", false},
+      {{"--list", "--json"}, "en_US.UTF-8", false},
+      {{"--list", "-x", "A.D88"}, "ja_JP.UTF-8", true},
+      {{"--list", "--json"}, "ja_JP.UTF-8", true},
+      {{"--list"}, kShiftJisLocale, true},
+  };
+  const std::string english = "Usage: qdf4game --list [--json] D88FILE...\n";
+  const std::string japanese = "使い方: qdf4game --list [--json] D88FILE...\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " in " + c.locale);
+    RunOptions options;
+    options.unsetVariables = kLocaleVariables;
+    options.locale = c.locale;
+    const ToolRun run = Run(c.args, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const bool shiftJis = TargetIsWindows() || std::string(c.locale) == kShiftJisLocale;
+    const std::string err = !c.japanese ? english
+                            : shiftJis  ? fixture::SystemShiftJis(japanese)
+                                        : japanese;
+    EXPECT_TRUE(SameBytes(run.err, err));
+  }
+}
+
 // A list that standard output refuses, as a full disk does, is no list: a
-// script must not take the part that got through for the whole.
+// script must not take the part that got through for the whole. The text
+// form says so as its own lines are said, in the locale's language and
+// encoding; the JSON form's line keeps its Shift_JIS bytes in every locale.
 TEST_F(ListTest, AListThatCannotBeWrittenFails) {
   if (TargetIsWindows()) GTEST_SKIP() << "/dev/full is a Linux device";
   Put("A.D88", Set(3, 2));
-  for (const std::string form : {"", " --json"}) {
-    SCOPED_TRACE("--list" + form);
-    const std::string command =
-        "cd '" + work + "' && '" + ToolPath() + "' --list" + form + " A.D88 > /dev/full 2> err.txt";
+  const std::string japanese =
+      fixture::SystemShiftJis("一覧を書き出せません: No space left on device\n");
+  struct Case {
+    const char* form;
+    const char* locale;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", kShiftJisLocale, japanese},
+      {"", "C.UTF-8", "cannot write the list: No space left on device\n"},
+      {" --json", kShiftJisLocale, japanese},
+      {" --json", "C.UTF-8", japanese},
+      {" --json", "ja_JP.UTF-8", japanese},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--list") + c.form + " in " + c.locale);
+    const std::string command = "cd '" + work + "' && LC_ALL=" + c.locale + " '" + ToolPath() +
+                                "' --list" + c.form + " A.D88 > /dev/full 2> err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     std::optional<Bytes> err = Get("err.txt");
     ASSERT_TRUE(err.has_value());
-    EXPECT_EQ(std::string(err->begin(), err->end()),
-              fixture::SystemShiftJis("一覧を書き出せません: No space left on device\n"));
+    EXPECT_TRUE(SameBytes(std::string(err->begin(), err->end()), c.err));
   }
 }
 
 // The text form as a person reads it, on a terminal in each language, and
-// the Shift_JIS bytes a pipe gets.
+// the same on a pipe: Shift_JIS only where the locale is.
 TEST_F(ListTest, TextOnATerminalInEachLanguage) {
   if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
   std::vector<DiskImage> images = Images(2, 2);
@@ -594,24 +655,28 @@ TEST_F(ListTest, TextOnATerminalInEachLanguage) {
     const char* variable;
     std::string out;
   };
-  // A pipe gets the Japanese text and the name's own bytes, in Shift_JIS;
-  // a terminal that is not UTF-8 gets ASCII, every other byte escaped.
-  std::string onPipes = fixture::SystemShiftJis(japanese);
-  const std::string shownOnPipes = fixture::SystemShiftJis("ゲーム\\x01");
-  const std::string nameOnPipes = "\x83\x51\x81\x5b\x83\x80\\x01";
-  ASSERT_NE(onPipes.find(shownOnPipes), std::string::npos);
-  onPipes.replace(onPipes.find(shownOnPipes), shownOnPipes.size(), nameOnPipes);
+  // A Shift_JIS locale gets the Japanese text and the name's own bytes; any
+  // other locale that is not UTF-8 gets ASCII, every other byte escaped.
+  std::string inShiftJis = fixture::SystemShiftJis(japanese);
+  const std::string shownInShiftJis = fixture::SystemShiftJis("ゲーム\\x01");
+  const std::string nameInShiftJis = "\x83\x51\x81\x5b\x83\x80\\x01";
+  ASSERT_NE(inShiftJis.find(shownInShiftJis), std::string::npos);
+  inShiftJis.replace(inShiftJis.find(shownInShiftJis), shownInShiftJis.size(), nameInShiftJis);
   std::string ascii = english;
   ascii.replace(ascii.find("ゲーム"), std::strlen("ゲーム"), "\\x83\\x51\\x81\\x5b\\x83\\x80");
   const Case cases[] = {
       {Terminal::kStdout, "LANG=en_US.UTF-8", english},
       {Terminal::kStdout, "LANG=ja_JP.UTF-8", japanese},
       {Terminal::kStdout, "LANG=C", ascii},
-      {Terminal::kNone, "LANG=ja_JP.UTF-8", onPipes},
-      {Terminal::kNone, "LANG=en_US.UTF-8", onPipes},
+      {Terminal::kStdout, "LANG=ja_JP.SJIS", inShiftJis},
+      {Terminal::kNone, "LANG=ja_JP.UTF-8", japanese},
+      {Terminal::kNone, "LANG=en_US.UTF-8", english},
+      {Terminal::kNone, "LANG=C", ascii},
+      {Terminal::kNone, "LANG=ja_JP.SJIS", inShiftJis},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.variable);
+    SCOPED_TRACE(std::string(c.variable) +
+                 (c.terminal == Terminal::kNone ? " through a pipe" : " on a terminal"));
     RunOptions options;
     options.terminal = c.terminal;
     options.unsetVariables = kLocaleVariables;
@@ -620,6 +685,169 @@ TEST_F(ListTest, TextOnATerminalInEachLanguage) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(SameBytes(run.out, c.out));
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// bytes read in encoding by the system's converter, as UTF-8; nothing where
+// they are not text of that encoding.
+std::optional<std::string> Decoded(const std::string& bytes, const char* encoding) {
+  iconv_t converter = iconv_open("UTF-8", encoding);
+  // iconv_open's failure is (iconv_t)-1.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    ADD_FAILURE() << "the system has no converter from " << encoding;
+    return std::nullopt;
+  }
+  std::string in = bytes, out(bytes.size() * 4, '\0');
+  char* inAt = in.data();
+  char* outAt = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  const size_t done = iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
+  iconv_close(converter);
+  if (done == static_cast<size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The bytes in text that would move a terminal's cursor or change what it
+// shows, as \xHH: control characters but the line ends, in UTF-8 the C1
+// ones too.
+std::string ControlsIn(const std::string& text) {
+  std::string found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F || c1)
+      found += "\\x" + Hex(text.substr(i, 1));
+  }
+  return found;
+}
+
+// The text form wherever it goes, through a pipe and into a file as on a
+// terminal: in each locale the language of its user and the locale's
+// encoding, the system's converter reading every byte of it as that
+// encoding's text, with a disk name of control characters and a byte that
+// is no character, and (on POSIX systems) paths of control characters,
+// shown escaped, so that the file shown later with cat moves no cursor.
+// Under Wine the locale gives Windows its language and the console its
+// code page, and a pipe or a file gets that code page.
+TEST_F(ListTest, TextThroughAPipeAndIntoAFileInEachLocale) {
+  const bool windows = TargetIsWindows();
+  // Windows takes no control character in a file name.
+  const std::string set = windows ? "SET.D88" : "SET\x1b[2J\n.D88";
+  const std::string shownSet = windows ? "SET.D88" : "SET\\x1b[2J\\x0a.D88";
+  const std::string missing = windows ? "NO.D88" : "NO\x1b]0;x\x07\x7f.D88";
+  const std::string shownMissing = windows ? "NO.D88" : "NO\\x1b]0;x\\x07\\x7f.D88";
+  // ゲーム, then ESC [ 2 J, a newline, DEL and 0x80, which Shift_JIS lacks.
+  DiskImage image = SparseSourceDisk(3, std::nullopt);
+  image.name = "\x83\x51\x81\x5b\x83\x80\x1b[2J\n\x7f\x80";
+  const Bytes file = fixture::BuildFile({image});
+  Put(set, file);
+  const std::string fileSize = std::to_string(file.size());
+  const std::string imageSize = std::to_string(ImageSize());
+  const std::string escapes = "\\x1b[2J\\x0a\\x7f\\x80";
+
+  struct Case {
+    const char* locale;
+    // The encoding its user reads: the locale's; under Wine the code page
+    // of the console that Windows has for the locale's language.
+    const char* encoding;
+    const char* windowsCodePage;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {"C", "ASCII", "CP437", false},
+      {"C.UTF-8", "UTF-8", "CP437", false},
+      {"en_US.UTF-8", "UTF-8", "CP437", false},
+      {"ja_JP.UTF-8", "UTF-8", "CP932", true},
+      {"ja_JP.SJIS", "SHIFT_JIS", "CP932", true},
+  };
+  int fileNumber = 0;
+  for (const Case& c : cases) {
+    const char* encoding = windows ? c.windowsCodePage : c.encoding;
+    // ASCII has no ゲーム: its Shift_JIS bytes are shown; a Windows code
+    // page without it has '?' for each character.
+    const std::string name = std::string(encoding) == "ASCII"   ? "\\x83\\x51\\x81\\x5b\\x83\\x80"
+                             : std::string(encoding) == "CP437" ? "???"
+                                                                : "ゲーム";
+    std::string out =
+        c.japanese ? shownSet + ": " + fileSize + " バイト、イメージ 1 枚\n  1: \"" + name +
+                         escapes + "\" 2D、" + imageSize + " バイト、トラック 6 本、書き込み可\n"
+                   : shownSet + ": " + fileSize + " bytes, images: 1\n  1: \"" + name + escapes +
+                         "\" 2D, " + imageSize + " bytes, tracks: 6, not write-protected\n";
+    std::string err = c.japanese
+                          ? shownMissing + " を開けません: そのようなファイルはありません。\n"
+                          : "cannot open " + shownMissing + ": no such file or directory\n";
+    // The Shift_JIS of the locales reads 0x5C as a yen sign: an escape there
+    // is shown as ¥x1b, as Japanese Windows shows a path's backslashes.
+    if (std::string(encoding) == "SHIFT_JIS") {
+      for (std::string* text : {&out, &err}) {
+        for (size_t at; (at = text->find('\\')) != std::string::npos;) text->replace(at, 1, "¥");
+      }
+    }
+    for (const bool intoAFile : {false, true}) {
+      SCOPED_TRACE(std::string(intoAFile ? "into a file" : "through a pipe") + " in " + c.locale +
+                   ", read as " + encoding);
+      RunOptions options;
+      options.unsetVariables = kLocaleVariables;
+      options.locale = c.locale;
+      if (intoAFile) options.stdoutFile = "list" + std::to_string(++fileNumber) + ".txt";
+      const ToolRun run = Run({"--list", set, missing}, options);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(ControlsIn(run.out), "");
+      EXPECT_EQ(ControlsIn(run.err), "");
+      const std::optional<std::string> outText = Decoded(run.out, encoding);
+      const std::optional<std::string> errText = Decoded(run.err, encoding);
+      ASSERT_TRUE(outText.has_value()) << "not " << encoding << ":\n" << Hex(run.out);
+      ASSERT_TRUE(errText.has_value()) << "not " << encoding << ":\n" << Hex(run.err);
+      EXPECT_TRUE(SameBytes(*outText, out));
+      EXPECT_TRUE(SameBytes(*errText, err));
+      if (windows) continue;  // a console is written in wide characters
+      // A terminal of the locale is shown the same bytes, both streams in
+      // their order.
+      options.stdoutFile.reset();
+      options.terminal = Terminal::kBoth;
+      const ToolRun shown = Run({"--list", set, missing}, options);
+      EXPECT_EQ(shown.status, 1);
+      EXPECT_TRUE(SameBytes(run.out + run.err, shown.out));
+    }
+  }
+}
+
+// On Windows a pipe or a file gets the list in the console's code page (with
+// no console, the OEM code page that a console of the system would have),
+// not the ANSI one, and not 932 as the run's messages: under Wine a Russian
+// locale's OEM code page 866 has Cyrillic where its ANSI 1251 has others.
+TEST_F(ListTest, OnWindowsAPipeGetsTheConsolesCodePage) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "a code page of Windows";
+  // Дом, from the Cyrillic of Shift_JIS.
+  Put("SET.D88", Named("\x84\x44\x84\x80\x84\x7d"));
+  const std::string imageSize = std::to_string(ImageSize());
+  struct Case {
+    const char* locale;
+    const char* codePage;
+    std::string out;
+  };
+  const std::string english = "\" 2D, " + imageSize + " bytes, tracks: 6, not write-protected\n";
+  const Case cases[] = {
+      {"ru_RU.UTF-8", "CP866", "  1: \"Дом" + english},
+      // Code page 437 has no Cyrillic.
+      {"C.UTF-8", "CP437", "  1: \"???" + english},
+      {"ja_JP.UTF-8", "CP932",
+       "  1: \"Дом\" 2D、" + imageSize + " バイト、トラック 6 本、書き込み可\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    RunOptions options;
+    options.locale = c.locale;
+    const ToolRun run = List({"--list", "SET.D88"}, options);
+    EXPECT_EQ(run.status, 0);
+    const std::optional<std::string> text = Decoded(run.out, c.codePage);
+    ASSERT_TRUE(text.has_value()) << "not " << c.codePage << ":\n" << Hex(run.out);
+    const size_t imageLine = text->find("\n  1: ");
+    ASSERT_NE(imageLine, std::string::npos) << *text;
+    EXPECT_TRUE(SameBytes(text->substr(imageLine + 1), c.out));
   }
 }
 

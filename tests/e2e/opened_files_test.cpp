@@ -1,6 +1,7 @@
 // What an ordinary run opens, as strace sees it: on pipes and files no
-// locale (the codeset is asked for a terminal alone, and loading a locale
-// opens its archive, locale.alias, an LC_CTYPE and the converters' cache),
+// locale (the codeset is asked for a terminal, and for the list's text,
+// which is a person's wherever it goes; loading a locale opens its archive,
+// locale.alias, an LC_CTYPE and the converters' cache),
 // and never an output's own name, which is looked at and then replaced by a
 // rename, so that nothing standing there in the meantime is ever opened.
 #include <unistd.h>
@@ -55,7 +56,8 @@ bool IsLocaleFile(const std::string& path) {
 
 // Both streams on pipes, in a locale that the system has and in ones that it
 // lacks or names by LANG alone: a run that writes a disk, one that fails with
-// a message, the list and the help each print, and open no locale file.
+// a message, the list for scripts (--json) and the help each print, and open
+// no locale file.
 TEST_F(OpenedFilesTest, ARunOnPipesOpensNoLocaleFile) {
   if (TargetIsWindows()) GTEST_SKIP() << "strace runs Linux processes only";
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
@@ -64,8 +66,10 @@ TEST_F(OpenedFilesTest, ARunOnPipesOpensNoLocaleFile) {
     std::vector<std::string> args;
     int status;
   };
-  const Case cases[] = {
-      {{"SOURCE.D88"}, 0}, {{"nothere.d88"}, 1}, {{"--list", "SOURCE.D88"}, 0}, {{"--help"}, 0}};
+  const Case cases[] = {{{"SOURCE.D88"}, 0},
+                        {{"nothere.d88"}, 1},
+                        {{"--list", "--json", "SOURCE.D88"}, 0},
+                        {{"--help"}, 0}};
   for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.eucJP", ""}) {
     RunOptions options;
     options.unsetVariables = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG"};
@@ -100,6 +104,24 @@ TEST_F(OpenedFilesTest, ARunAtATerminalAsksTheLocale) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(localeOpened)
       << "a terminal run opened no locale file: the check above shows nothing";
+}
+
+// The list's text is a person's wherever it goes: on pipes too it asks the
+// locale, as a terminal does, where the system has the locale.
+TEST_F(OpenedFilesTest, TheListsTextOnPipesAsksTheLocale) {
+  if (TargetIsWindows()) GTEST_SKIP() << "strace runs Linux processes only";
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
+  Put("SOURCE.D88", fixture::BuildFile({SourceDisk(1, 1)}));
+  RunOptions options;
+  options.locale = "C.UTF-8";
+  ToolRun run;
+  bool localeOpened = false;
+  for (const std::string& path : OpenedBy({"--list", "SOURCE.D88"}, run, options)) {
+    localeOpened = localeOpened || IsLocaleFile(path);
+  }
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("SOURCE.D88: ", 0), 0u) << run.out;
+  EXPECT_TRUE(localeOpened) << "the list on pipes opened no locale file";
 }
 
 // Over the earlier files of every output, a run opens none of their names:

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "d88_builder.h"
@@ -158,6 +160,13 @@ ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStri
       std::signal(SIGPIPE, SIG_DFL);
     }
     dup2(errOnTerminal ? slave : options.oneStream ? outPipe[1] : errPipe[1], STDERR_FILENO);
+    if (options.stdoutFile) {
+      const std::string path = workDir + "/" + *options.stdoutFile;
+      int fileFd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fileFd < 0) _exit(126);
+      dup2(fileFd, STDOUT_FILENO);
+      close(fileFd);
+    }
     for (const std::string& name : options.unsetVariables) unsetenv(name.c_str());
     if (options.locale) {
       unsetenv("LC_CTYPE");
@@ -213,6 +222,10 @@ ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStri
   if (pid > 0 && WIFEXITED(waitStatus)) {
     run.exited = true;
     run.status = WEXITSTATUS(waitStatus);
+  }
+  if (options.stdoutFile) {
+    std::ifstream file(workDir + "/" + *options.stdoutFile, std::ios::binary);
+    run.out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   return run;
 }

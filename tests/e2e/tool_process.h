@@ -45,6 +45,10 @@ struct RunOptions {
   // Standard input: a pipe that a writer process fills with these bytes, in
   // place of /dev/null.
   std::optional<std::string> stdinBytes;
+  // Standard output into a new file of this name in the work directory, as
+  // `> NAME` does, in place of the pipe; the file's bytes arrive in
+  // ToolRun::out once the tool has ended, and the file stays.
+  std::optional<std::string> stdoutFile;
   // Standard error into the same pipe as standard output, as `2>&1` does;
   // everything then arrives in ToolRun::out.
   bool oneStream = false;
