@@ -53,6 +53,10 @@ bool SameStart(FILE* stream, const char* path) {
   return openLength == namedLength && std::memcmp(open, named, openLength) == 0;
 }
 
+bool IsSameHostFile(FILE* stream, const char* path) {
+  return FirstSameHostFile(stream, &path, 1) == 0;
+}
+
 bool MeansDenied(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM; }
 
 bool MeansNoRoom(int errorNumber) {
