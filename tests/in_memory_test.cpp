@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -155,32 +156,36 @@ TEST(InMemoryTest, HeldBytesAreSearchedReadAndWrittenAsTheSameBytesInAFile) {
 
 // The held bytes cannot grow: a write into a sector that runs past their end
 // writes what fits and fails there, as on a full disk, and the close says
-// so; the index forgets what it read, as after a failed write to a file.
+// so; the index forgets what it read, as after a failed write to a file. The
+// bytes may end inside the sector's data, or right after its header.
 TEST(InMemoryTest, AWriteCannotLengthenTheHeldBytes) {
-  Bytes held = fixture::BuildFile({Formatted("A", 1, 4)});
-  const size_t fits = 100;
-  held.resize(held.size() - 256 + fits);
-  const Bytes before = held;
-  D88Image image;
-  ASSERT_TRUE(image.OpenInMemory(held.data(), static_cast<int32_t>(held.size())));
-  ASSERT_TRUE(image.SelectImage(0));
-  image.SetSectorRange(1, 16);
-  const Bytes data = fixture::Pattern(6, 0, 16, 256);
-  errno = 0;
-  EXPECT_EQ(image.WriteSector(0, 0, 0, 16, 1, data.data(), 256), static_cast<int32_t>(fits));
-  EXPECT_EQ(errno, ENOSPC);
-  Bytes read(256);
-  EXPECT_EQ(image.ReadSector(0, 0, 0, 16, 1, read.data(), 256), static_cast<int32_t>(fits));
-  EXPECT_TRUE(SameBytes(Bytes(read.begin(), read.begin() + fits),
-                        Bytes(data.begin(), data.begin() + fits)));
-  EXPECT_EQ(image.ReadError(), 0);
-  EXPECT_FALSE(image.Close());
-  Bytes expected = before;
-  std::copy(data.begin(), data.begin() + fits, expected.end() - fits);
-  EXPECT_TRUE(SameBytes(held, expected));
-  // A later image starts afresh.
-  ASSERT_TRUE(image.OpenInMemory(held.data(), static_cast<int32_t>(held.size())));
-  EXPECT_TRUE(image.Close());
+  for (size_t fits : {100, 0}) {
+    SCOPED_TRACE(std::to_string(fits) + " bytes of the sector held");
+    Bytes held = fixture::BuildFile({Formatted("A", 1, 4)});
+    held.resize(held.size() - 256 + fits);
+    const Bytes before = held;
+    D88Image image;
+    ASSERT_TRUE(image.OpenInMemory(held.data(), static_cast<int32_t>(held.size())));
+    ASSERT_TRUE(image.SelectImage(0));
+    image.SetSectorRange(1, 16);
+    const Bytes data = fixture::Pattern(6, 0, 16, 256);
+    errno = 0;
+    EXPECT_EQ(image.WriteSector(0, 0, 0, 16, 1, data.data(), 256), static_cast<int32_t>(fits));
+    EXPECT_EQ(errno, ENOSPC);
+    Bytes read(256);
+    EXPECT_EQ(image.ReadSector(0, 0, 0, 16, 1, read.data(), 256), static_cast<int32_t>(fits));
+    const auto end = static_cast<std::ptrdiff_t>(fits);
+    EXPECT_TRUE(SameBytes(Bytes(read.begin(), read.begin() + end),
+                          Bytes(data.begin(), data.begin() + end)));
+    EXPECT_EQ(image.ReadError(), 0);
+    EXPECT_FALSE(image.Close());
+    Bytes expected = before;
+    std::copy(data.begin(), data.begin() + end, expected.end() - end);
+    EXPECT_TRUE(SameBytes(held, expected));
+    // A later image starts afresh.
+    ASSERT_TRUE(image.OpenInMemory(held.data(), static_cast<int32_t>(held.size())));
+    EXPECT_TRUE(image.Close());
+  }
 }
 
 TEST(InMemoryTest, HeldBytesAreNoFileAndNothingIsNoImage) {
