@@ -46,8 +46,11 @@ enum class LoadLinks {
 // and the file opened must be the one looked at. Null when there is no such
 // file; errorNumber is then ENOENT, ELOOP for a link where none is followed,
 // kLinkNotFollowed, kNotTheirsToRead, EISDIR, EINVAL for anything else that
-// is no regular file, or the system's reason.
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
+// is no regular file, or the system's reason. Where length is given, it gets
+// the length of the file opened, as the look at it found it, so that a load
+// need not seek to the end to learn it.
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber,
+                         int64_t* length = nullptr);
 
 // Every function below that can fail on a write sets errorNumber to the
 // system's reason (an errno value, on Windows too), so that a caller can say
@@ -152,10 +155,6 @@ bool IsSameHostFile(FILE* stream, const char* path);
 // The first of count paths that IsSameHostFile would tell is the open file,
 // or -1: the open file is looked at once, not once a path.
 int FirstSameHostFile(FILE* stream, const char* const* paths, int count);
-
-// Moves the stream to its end and back to its start; the end position is the
-// length, -1 when it cannot be told (a failed seek is no empty file).
-int32_t GetFileLength(FILE* stream);
 
 // 64-bit positions, also where long is 32-bit (Windows).
 bool SeekHostFile(FILE* stream, int64_t offset, int whence);

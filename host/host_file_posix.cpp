@@ -132,7 +132,8 @@ bool ReadersMayOpen(const char* path, const struct stat& opened, const LinksFoll
 // An input: through trusted links unless none is followed, checked for the
 // readers of the outputs, without blocking; the stream, or null with
 // errorNumber.
-FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumber) {
+FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumber,
+                int64_t* length = nullptr) {
   struct stat opened;
   LinksFollowed followed;
   int fd = followLinks ? OpenThroughTrustedLinks(path, end, opened, followed, errorNumber)
@@ -149,11 +150,14 @@ FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumbe
     return nullptr;
   }
   FILE* stream = nullptr;
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) stream = fdopen(fd, "rb");
+  // Opened with no status flag but O_NONBLOCK (O_NOFOLLOW and O_NOCTTY are
+  // none), so clearing them all clears that one.
+  if (fcntl(fd, F_SETFL, 0) == 0) stream = fdopen(fd, "rb");
   if (stream == nullptr) {
     errorNumber = EINVAL;
     close(fd);
   }
+  if (stream != nullptr && length != nullptr) *length = static_cast<int64_t>(opened.st_size);
   return stream;
 }
 
@@ -166,8 +170,8 @@ FILE* OpenHostFileForReading(const char* path) {
   return stream;
 }
 
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
-  return OpenInput(path, links == LoadLinks::kTrusted, WalkEnd::kRegularFile, errorNumber);
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber, int64_t* length) {
+  return OpenInput(path, links == LoadLinks::kTrusted, WalkEnd::kRegularFile, errorNumber, length);
 }
 
 FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {

@@ -92,7 +92,7 @@ FILE* OpenHostFileForUpdate(const char* path) {
   return wide != nullptr ? _wfopen(wide, L"r+b") : nullptr;
 }
 
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber, int64_t* length) {
   errorNumber = EINVAL;
   const wchar_t* wide = Widen(path);
   if (wide == nullptr) return nullptr;
@@ -141,6 +141,9 @@ FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
   }
   FILE* stream = _fdopen(fd, "rb");
   if (stream == nullptr) _close(fd);
+  if (stream != nullptr && length != nullptr) {
+    *length = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  }
   return stream;
 }
 

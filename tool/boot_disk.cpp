@@ -129,19 +129,23 @@ const Message* FillDisk(uint8_t* disk, int32_t game1Length, int32_t game2Length,
 int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
                  int& error) {
   error = 0;
-  FILE* stream = OpenHostFileToLoad(fileName, links, error);
+  int64_t fileLength = 0;
+  FILE* stream = OpenHostFileToLoad(fileName, links, error, &fileLength);
   if (stream == nullptr) {
     // The hints look again at what stands there; only the host's refusals
     // are told from here.
     if (error != ELOOP && error != kLinkNotFollowed && error != kNotTheirsToRead) error = 0;
     return -1;
   }
+  // Read straight into destination, as far as the length that the open
+  // found: nothing to seek, no buffer to size.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
   errno = 0;
-  int32_t length = std::min(GetFileLength(stream), room);
+  int32_t length = static_cast<int32_t>(std::min<int64_t>(fileLength, room));
   size_t got = 0;
   if (length > 0) got = std::fread(destination, 1, static_cast<size_t>(length), stream);
   // A read that fails is no end of the file: what it stored is no program.
-  bool failed = length < 0 || std::ferror(stream) != 0;
+  bool failed = std::ferror(stream) != 0;
   if (failed) error = errno != 0 ? errno : EIO;
   std::fclose(stream);
   if (failed) return -1;
