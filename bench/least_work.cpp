@@ -88,10 +88,12 @@ int main(int argc, char** argv) {
   Gather(game1Bin + 4, kGame1Sector, kGame1Length);
   Gather(game2Bin + 4, kGame2Sector, kGame2Length);
 
+  // IPL.BIN for sector 1, IPL2.BIN for sectors 2 and 3.
   const char* const loaders[] = {"IPL.BIN", "IPL2.BIN"};
+  const size_t loaderAt[] = {0, 256}, loaderLength[] = {256, 512};
   for (int i = 0; i < 2; ++i) {
     const int fd = open(loaders[i], O_RDONLY | O_CLOEXEC);
-    Use(read(fd, loader + 256 * i, static_cast<size_t>(256 * (i + 1))));
+    Use(read(fd, loader + loaderAt[i], loaderLength[i]));
     close(fd);
   }
 
