@@ -150,8 +150,8 @@ FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumbe
     return nullptr;
   }
   FILE* stream = nullptr;
-  // Opened with no status flag but O_NONBLOCK (O_NOFOLLOW and O_NOCTTY are
-  // none), so clearing them all clears that one.
+  // Of the flags that F_SETFL changes, the open gave only O_NONBLOCK, so
+  // clearing them all clears that one, with no call to ask for them.
   if (fcntl(fd, F_SETFL, 0) == 0) stream = fdopen(fd, "rb");
   if (stream == nullptr) {
     errorNumber = EINVAL;
