@@ -22,6 +22,9 @@ void D88Image::SearchWith(D88Search search) {
 void D88Image::ForgetRecords() {
   if (recordIndex != nullptr) {
     recordIndex->Forget();
+    // Nothing points at bytes in memory past their close: the caller may
+    // free them.
+    recordIndex->Blocks().ReadFrom(HeldBytes{});
   }
 }
 
