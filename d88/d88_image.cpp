@@ -2,7 +2,8 @@
 // only the 688-byte headers, stepping from one to the next by the disk size;
 // SelectImage reads the chosen header again rather than keeping all of them.
 // A header that cannot be read ends the scan or the selection, whether the
-// file ends there or the read fails; a failure is kept in readError.
+// file ends there or the read fails; a failure is kept in readError. Bytes
+// held in memory are read in the same steps, from the caller's buffer.
 #include "d88_image.h"
 
 #include <cerrno>
@@ -15,6 +16,8 @@
 
 D88Image::D88Image()
     : stream(nullptr),
+      held{},
+      heldWriteFailed(false),
       imageCount(0),
       firstSector(1),
       lastSector(16),
@@ -44,11 +47,15 @@ void D88Image::CloseStream() {
     std::fclose(stream);
     stream = nullptr;
   }
+  held = HeldBytes{};
+  heldWriteFailed = false;
 }
 
 bool D88Image::Close() {
   ForgetRecords();
-  bool closed = true;
+  bool closed = !heldWriteFailed;
+  held = HeldBytes{};
+  heldWriteFailed = false;
   if (stream != nullptr) {
     // A write that failed earlier leaves only the error mark behind, with
     // nothing for the close itself to fail on.
@@ -88,12 +95,27 @@ bool D88Image::Adopt(FILE* openStream) {
   return IndexImages();
 }
 
+bool D88Image::OpenInMemory(uint8_t* bytes, int32_t size) {
+  ForgetRecords();
+  CloseStream();
+  imageCount = 0;
+  readError = 0;
+  writable = true;
+  if (bytes != nullptr && size >= 0) held = HeldBytes{bytes, size};
+  return IndexImages();
+}
+
+int32_t D88Image::ReadAt(int64_t position, uint8_t* bytes, int32_t count) {
+  if (held.bytes != nullptr) return ReadHeldAt(held, position, bytes, count);
+  return ReadFileAt(stream, position, bytes, count, readError);
+}
+
 bool D88Image::IndexImages() {
-  if (stream == nullptr) {
+  if (!IsOpen()) {
     return false;
   }
   // A stream that cannot be sought in would read as a file without images.
-  if (!SeekFileTo(stream, 0, readError)) {
+  if (held.bytes == nullptr && !SeekFileTo(stream, 0, readError)) {
     CloseStream();
     return false;
   }
@@ -102,7 +124,7 @@ bool D88Image::IndexImages() {
   uint8_t header[kImageHeaderSize];
   indexEnd = D88IndexEnd::kImageLimit;
   while (imageCount < kMaxImages) {
-    if (ReadFileAt(stream, offset, header, kImageHeaderSize, readError) != kImageHeaderSize) {
+    if (ReadAt(offset, header, kImageHeaderSize) != kImageHeaderSize) {
       indexEnd = D88IndexEnd::kHeaderNotRead;
       break;
     }
@@ -118,6 +140,7 @@ bool D88Image::IndexImages() {
 }
 
 int64_t D88Image::GetFileSize() {
+  if (held.bytes != nullptr) return held.size;
   if (stream == nullptr || !SeekHostFile(stream, 0, SEEK_END)) {
     if (stream != nullptr) KeepFirstFailure(readError, errno);
     return -1;
@@ -131,6 +154,10 @@ bool D88Image::HoldsFile(const char* path) const {
   return stream != nullptr && IsSameHostFile(stream, path);
 }
 
+int32_t D88Image::FirstHeldOf(const char* const* paths, int32_t count) const {
+  return stream != nullptr ? FirstSameHostFile(stream, paths, count) : -1;
+}
+
 void D88Image::ClearSelection() {
   imageOffset = -1;
   mediaType = -1;
@@ -140,7 +167,7 @@ void D88Image::ClearSelection() {
 }
 
 bool D88Image::SelectImage(int32_t index) {
-  if (stream == nullptr) {
+  if (!IsOpen()) {
     return false;
   }
   // What was read of the file holds for every image: only writes change it.
@@ -150,8 +177,7 @@ bool D88Image::SelectImage(int32_t index) {
   }
   // The file may have shrunk since it was indexed.
   uint8_t header[kImageHeaderSize];
-  if (ReadFileAt(stream, imageOffsets[index], header, kImageHeaderSize, readError) !=
-      kImageHeaderSize) {
+  if (ReadAt(imageOffsets[index], header, kImageHeaderSize) != kImageHeaderSize) {
     return false;
   }
 

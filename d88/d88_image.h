@@ -3,7 +3,9 @@
 // overwritten by track index and sector ID. It owns its stream and prints
 // nothing: every outcome is a result, and a seek or read of the file that
 // fails is one too (ReadError). What its searches read of the file is kept in
-// the record index (record_index.h), made on the first sector operation.
+// the record index (record_index.h), made on the first sector operation. The
+// file can also be bytes that the caller holds in memory (OpenInMemory),
+// searched, read and written as the same bytes in a file would be.
 #ifndef D88_D88_IMAGE_H
 #define D88_D88_IMAGE_H
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 
 #include "d88_layout.h"
+#include "file_read.h"
 
 class FileBlocks;
 class RecordIndex;
@@ -51,6 +54,14 @@ class D88Image {
   // indexes it as Open does for update. The object owns it from then on and
   // closes it, also when the result is false.
   bool Adopt(FILE* openStream);
+  // Closes any file still held and indexes the size bytes at bytes, which
+  // stay the caller's and must outlast the object's use of them, as a file
+  // of those bytes opened for update: the same reads, the same bounds, and
+  // the same writes in place, with the record index forgotten where a file's
+  // would be. Nothing can fail to be read. The bytes cannot grow: a write
+  // that would lengthen the file writes what fits before their end and
+  // fails there (ENOSPC), as on a full disk.
+  bool OpenInMemory(uint8_t* bytes, int32_t size);
   // The system's errno value (EIO where it gave none) of the first seek or
   // read of the file that failed since the last Open with a path or Adopt;
   // 0 when none has. A read error is not the end of the file, yet every
@@ -62,8 +73,11 @@ class D88Image {
   // seek before a sector write counts too.
   int ReadError() const { return readError; }
   // True when path names the very file that is open, however it is spelled
-  // or reached (see IsSameHostFile).
+  // or reached (see IsSameHostFile); never for bytes in memory.
   bool HoldsFile(const char* path) const;
+  // The first of the count paths for which HoldsFile is true, looking at the
+  // open file once; -1 when there is none.
+  int32_t FirstHeldOf(const char* const* paths, int32_t count) const;
   int32_t GetImageCount() const { return imageCount; }
   bool SelectImage(int32_t index);
   void SetSectorRange(int32_t first, int32_t last);
@@ -114,7 +128,9 @@ class D88Image {
 
   // Every search walks through search instead of the record index, and every
   // read goes to the stream, which keeps its buffer when this is called
-  // before Open: the comparison of the tests and the fuzzing.
+  // before Open: the comparison of the tests and the fuzzing. Bytes in
+  // memory have no stream to walk: they are searched through the index all
+  // the same.
   void SearchWith(D88Search search);
 
  private:
@@ -123,6 +139,12 @@ class D88Image {
   };
 
   void CloseStream();
+  bool IsOpen() const { return stream != nullptr || held.bytes != nullptr; }
+  bool WalksPlainly() const { return plainSearch != nullptr && held.bytes == nullptr; }
+  // From the held bytes or the stream.
+  int32_t ReadAt(int64_t position, uint8_t* bytes, int32_t count);
+  int32_t ReadBytes(FileBlocks* blocks, int64_t position, uint8_t* bytes, int32_t count);
+  int32_t WriteAt(int64_t position, const uint8_t* bytes, int32_t count);
   bool IndexImages();
   void ClearSelection();
   void ForgetRecords();
@@ -135,6 +157,9 @@ class D88Image {
                           int32_t length);
 
   FILE* stream;
+  HeldBytes held;
+  // A write to the held bytes fell short of their end.
+  bool heldWriteFailed;
   int32_t imageCount;
   int32_t firstSector;
   int32_t lastSector;

@@ -28,6 +28,7 @@ const FileBlocks::Block& FileBlocks::BlockOf(FILE* stream, int64_t position) {
 
 int32_t FileBlocks::Read(FILE* stream, int64_t position, uint8_t* bytes, int32_t count,
                          int& failure) {
+  if (held.bytes != nullptr) return ReadHeldAt(held, position, bytes, count);
   int32_t copied = 0;
   while (copied < count) {
     const int64_t at = position + copied;

@@ -8,17 +8,28 @@
 // of the stream it would be without the blocks, so that a failure is never
 // taken for the end of the file, and is met (and kept) only by a read whose
 // own bytes cannot be read, as the plain walk meets it.
+//
+// A file whose bytes the caller holds in memory (HeldBytes) is read straight
+// from them: there is nothing to hold, and the stream is not used.
 #ifndef D88_FILE_BLOCKS_H
 #define D88_FILE_BLOCKS_H
 
 #include <cstdint>
 #include <cstdio>
 
+#include "file_read.h"
+
 class FileBlocks {
  public:
   // Nothing held: the next read goes to the file.
   void Forget() {
     for (Block& block : blocks) block.length = -1;
+  }
+  // Reads come from these bytes from now on, or from the stream again where
+  // they are none; what was held of another file is forgotten.
+  void ReadFrom(const HeldBytes& bytes) {
+    if (bytes.bytes != held.bytes || bytes.size != held.size) Forget();
+    held = bytes;
   }
   // Copies count bytes from position on into bytes and returns how many of
   // them the file holds (fewer when it ends first), as one seek and one read
@@ -29,6 +40,9 @@ class FileBlocks {
   // copied into spare; null when the file holds fewer or they cannot be read
   // (kept in failure).
   const uint8_t* View(FILE* stream, int64_t position, uint8_t* spare, int32_t count, int& failure) {
+    if (held.bytes != nullptr) {
+      return position >= 0 && position + count <= held.size ? held.bytes + position : nullptr;
+    }
     const Block& block = blocks[lastUsed];
     if (block.Holds(position) && position + count <= block.start + block.length) {
       return block.bytes + (position - block.start);
@@ -56,6 +70,7 @@ class FileBlocks {
 
   Block blocks[2];
   int32_t lastUsed;  // the other one is replaced first
+  HeldBytes held;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "file_read.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "host_file.h"
 
@@ -43,4 +44,12 @@ int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count
     errno = before;
   }
   return static_cast<int32_t>(read);
+}
+
+int32_t ReadHeldAt(const HeldBytes& held, int64_t position, uint8_t* bytes, int32_t count) {
+  if (count <= 0 || position < 0 || position >= held.size) return 0;
+  const int64_t left = held.size - position;
+  const auto copied = static_cast<int32_t>(count < left ? count : left);
+  std::memcpy(bytes, held.bytes + position, static_cast<size_t>(copied));
+  return copied;
 }

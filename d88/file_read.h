@@ -2,7 +2,8 @@
 // failed from one that met the end of the file. Both deliver fewer bytes than
 // asked for; only the failure is recorded, because a disk that reports an
 // error (EIO) must not pass for a file that ends there: a Disk B that cannot
-// be read is not "no Disk B".
+// be read is not "no Disk B". A file can also be bytes held in memory, which
+// read as that file would and never fail.
 #ifndef D88_FILE_READ_H
 #define D88_FILE_READ_H
 
@@ -21,5 +22,16 @@ bool SeekFileTo(FILE* stream, int64_t position, int& failure);
 // fewer where the file ends or a seek or read fails. A failure is kept in
 // failure with the system's errno value; the end of the file is none.
 int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure);
+
+// A file's bytes held in memory by a caller, read and written in place; null
+// bytes: none.
+struct HeldBytes {
+  uint8_t* bytes = nullptr;
+  int32_t size = 0;
+};
+
+// What ReadFileAt gives of a file of these bytes: up to count bytes from
+// position on, fewer where they end.
+int32_t ReadHeldAt(const HeldBytes& held, int64_t position, uint8_t* bytes, int32_t count);
 
 #endif

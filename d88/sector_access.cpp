@@ -2,9 +2,11 @@
 // then the sector on the walk of its records, through the record index
 // (record_index.h), which reads each record once however often the walk is
 // searched, with the results of a walk made afresh on every call, and so every
-// seek or read failure kept in readError.
+// seek or read failure kept in readError. Bytes held in memory take the same
+// path: the index reads them through its blocks, which read them in place.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "d88_image.h"
 #include "file_read.h"
@@ -20,19 +22,23 @@ void D88Image::SearchWith(D88Search search) {
 void D88Image::ForgetRecords() {
   if (recordIndex != nullptr) {
     recordIndex->Forget();
+    // Nothing points at bytes in memory past their close: the caller may
+    // free them.
+    recordIndex->Blocks().ReadFrom(HeldBytes{});
   }
 }
 
 FileBlocks* D88Image::Blocks() {
-  if (recordIndex == nullptr && plainSearch == nullptr) {
-    // Without the index the reads go to the stream, as a plain search's do.
-    recordIndex = RecordIndex::Create();
-  }
-  return recordIndex != nullptr ? &recordIndex->Blocks() : nullptr;
+  // Without the index the reads go to the stream, as a plain search's do.
+  if (WalksPlainly()) return nullptr;
+  if (recordIndex == nullptr) recordIndex = RecordIndex::Create();
+  if (recordIndex == nullptr) return nullptr;
+  recordIndex->Blocks().ReadFrom(held);
+  return &recordIndex->Blocks();
 }
 
 bool D88Image::TrackStart(int32_t trackIndex, int64_t& position) const {
-  if (stream == nullptr || trackIndex < 0 || trackIndex >= kTrackCount) {
+  if (!IsOpen() || trackIndex < 0 || trackIndex >= kTrackCount) {
     return false;
   }
   uint32_t entry = trackOffsets[trackIndex];
@@ -44,18 +50,33 @@ bool D88Image::TrackStart(int32_t trackIndex, int64_t& position) const {
   return position <= kMaxFileOffset;
 }
 
-namespace {
-
 // Through the held blocks when there are any, else one seek and one read.
-int32_t ReadBytes(FILE* stream, FileBlocks* blocks, int64_t position, uint8_t* bytes, int32_t count,
-                  int& failure) {
+int32_t D88Image::ReadBytes(FileBlocks* blocks, int64_t position, uint8_t* bytes, int32_t count) {
   if (blocks != nullptr) {
-    return blocks->Read(stream, position, bytes, count, failure);
+    return blocks->Read(stream, position, bytes, count, readError);
   }
-  return ReadFileAt(stream, position, bytes, count, failure);
+  return ReadAt(position, bytes, count);
 }
 
-}  // namespace
+// The stream is sought before the write, as an update stream must be
+// between a read and a write; -1 when that fails. Held bytes take what fits
+// before their end.
+int32_t D88Image::WriteAt(int64_t position, const uint8_t* bytes, int32_t count) {
+  if (held.bytes != nullptr) {
+    const int64_t room = position < held.size ? held.size - position : 0;
+    const auto fits = static_cast<int32_t>(count < room ? count : room);
+    if (fits > 0) std::memcpy(held.bytes + position, bytes, static_cast<size_t>(fits));
+    if (fits < count) {
+      heldWriteFailed = true;
+      errno = ENOSPC;
+    }
+    return fits;
+  }
+  if (!SeekFileTo(stream, position, readError)) {
+    return -1;
+  }
+  return static_cast<int32_t>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+}
 
 // Returns the found sector's data length and the position of its first data
 // byte, or -1 when the sector is not in the track.
@@ -69,7 +90,7 @@ int32_t D88Image::FindSector(const SectorId& id, int64_t& dataPosition) {
   int32_t dataLength = -1;
   if (Blocks() == nullptr) {
     // No memory for the index: a failure to read, never a sector missing.
-    if (plainSearch == nullptr) {
+    if (!WalksPlainly()) {
       KeepFirstFailure(readError, ENOMEM);
       return -1;
     }
@@ -93,7 +114,7 @@ int32_t D88Image::ReadSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r
   }
   // A file that ends inside the sector delivers fewer bytes; report those.
   int32_t transfer = std::min(maxLength, dataLength);
-  return ReadBytes(stream, Blocks(), dataPosition, buffer, transfer, readError);
+  return ReadBytes(Blocks(), dataPosition, buffer, transfer);
 }
 
 int32_t D88Image::WriteSector(int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
@@ -106,14 +127,11 @@ int32_t D88Image::WriteSector(int32_t trackIndex, int32_t c, int32_t h, int32_t 
   if (dataLength < 0) {
     return 0;
   }
-  // The stream is sought before the write, as an update stream must be
-  // between a read and a write.
-  if (!SeekFileTo(stream, dataPosition, readError)) {
+  int32_t transfer = std::min(maxLength, dataLength);
+  int32_t written = WriteAt(dataPosition, buffer, transfer);
+  if (written < 0) {
     return 0;
   }
-  int32_t transfer = std::min(maxLength, dataLength);
-  int32_t written =
-      static_cast<int32_t>(std::fwrite(buffer, 1, static_cast<size_t>(transfer), stream));
   if (recordIndex != nullptr) {
     recordIndex->Blocks().Written(dataPosition, buffer, written);
     recordIndex->Written(dataPosition, written);
@@ -133,8 +151,7 @@ int32_t D88Image::GetSectorIds(int32_t trackIndex, uint8_t* buffer, int32_t leng
   int32_t stored = 0;
   uint8_t header[kSectorHeaderSize];
   for (int32_t k = 0; int64_t{stored} + 4 <= length; ++k) {
-    if (ReadBytes(stream, blocks, position, header, kSectorHeaderSize, readError) !=
-        kSectorHeaderSize) {
+    if (ReadBytes(blocks, position, header, kSectorHeaderSize) != kSectorHeaderSize) {
       break;
     }
     const SectorRecord record = DecodeSectorRecord(header);

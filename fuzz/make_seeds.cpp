@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -201,12 +203,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_seeds DIRECTORY (which must exist)\n");
     return 1;
   }
-  // The blank image, written by the tool's own builder, which leaves it to
-  // the boot disk to give the new image its name.
-  std::optional<Bytes> blankImage;
-  if (MakeBlankImage() && outFile.Commit()) blankImage = fixture::ReadFile(kNewImageFile);
-  std::remove(kNewImageFile);
-  if (!blankImage) return 1;
+  // The blank image, laid out by the tool's own builder.
+  uint8_t* blankArea = MakeBlankImage();
+  if (blankArea == nullptr) return 1;
+  const std::optional<Bytes> blankImage = Bytes(blankArea, blankArea + kBlankImageSize);
+  std::free(blankArea);
 
   const Seeds sources = D88Seeds(*blankImage);
   bool written = WriteSeeds("d88_image_fuzzer", sources);

@@ -15,13 +15,19 @@
 //    ended with status 1 or 2, exactly the blank disk after status 3, and
 //    the blank disk's every byte outside the sector data after status 0,
 //    with this run's cuts in the programs' sectors when there are any;
+//  - after status 0 the disk, made in memory, is byte for byte the one that
+//    the fill of a file made before: the blank disk written to a file,
+//    opened for update and filled by the same three runs of sectors from
+//    what the run left in workBuf;
 //  - the directory holds no file but the inputs and the five outputs: no
 //    temporary file is left behind;
 //  - a host file given as a symbolic link stays one, and the file it points
 //    to keeps its bytes; GAME1 or GAME2 as a link is never read back (a run
 //    without Disk B cannot end with status 0) nor written through (a cut
 //    for it fails, so the run cannot end with status 0).
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -202,6 +208,35 @@ std::vector<std::string> UnknownFiles(const std::set<std::string>& known) {
   return unknown;
 }
 
+// The new disk as a file was filled before the disk was made in memory: the
+// blank disk in a file of its own, opened for update, and the boot loader's
+// sectors and the two programs written into it from where the run loaded
+// them into workBuf, their lengths as the run took them.
+std::optional<Bytes> FilledTheOldWay(int32_t game1Length, int32_t game2Length) {
+  constexpr char kReference[] = "REFERENCE-FILL.D88";
+  const Bytes& blank = BlankNewImage();
+  if (WriteScratchFile(kReference, blank.data(), blank.size()) == nullptr) return std::nullopt;
+  D88Image disk;
+  bool filled = disk.Open(kReference, D88Access::kUpdate) && disk.SelectImage(0);
+  disk.SetSectorRange(1, 16);
+  filled = filled && disk.WriteSectors(0, 0, 0, 1, 1, workBuf, 0x300) == 0x300;
+  filled = filled && disk.WriteSectors(1, 0, 1, 1, 1, workBuf + 0x1000, game1Length) > 0;
+  filled = filled && disk.WriteSectors(4, 2, 0, 1, 1, workBuf + 0x4000, game2Length) > 0;
+  filled = disk.Close() && filled;
+  std::optional<Bytes> bytes = fixture::ReadFile(kReference);
+  std::remove(kReference);
+  if (!filled) return std::nullopt;
+  return bytes;
+}
+
+// A program's length as the boot disk takes it: the cut from a Disk B, else
+// the earlier file's bytes as far as workBuf reaches from its region.
+int32_t ProgramLength(bool diskB, int32_t cutLength, const HostFile& file, int32_t offset) {
+  if (diskB) return cutLength;
+  return static_cast<int32_t>(
+      std::min<size_t>(file.bytes.size(), static_cast<size_t>(kWorkBufSize - offset)));
+}
+
 // The globals as a fresh process finds them, and the streams that a process
 // end would close closed (a temporary file still held is removed, as the
 // process end does).
@@ -245,11 +280,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char* argv[] = {name, sourceArgument, nullptr};
   int status;
   std::vector<std::string> leftOver;
+  std::optional<Bytes> filledTheOldWay;
   {
     SilencedStreams silenced;
     status = RunQdf4game(2, argv);
     // Taken before the process end's cleanup, which would remove a leftover.
     leftOver = UnknownFiles(inputNames);
+    // From workBuf as the run left it.
+    if (status == kStatusOk) {
+      filledTheOldWay = FilledTheOldWay(
+          ProgramLength(cuts.diskB, kGame1Bytes, input.files[whole_run_input::kGame1Index], 0x1000),
+          ProgramLength(cuts.diskB, kGame2Bytes, input.files[whole_run_input::kGame2Index],
+                        0x4000));
+    }
     // What the process end would do.
     RestoreProcessStartState();
   }
@@ -260,6 +303,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status == kStatusOk) {
     Require(IsFilledNewImage(newImage),
             "status 0, but the new disk is not the blank disk outside the sector data");
+    Require(filledTheOldWay.has_value(), "the reference fill of a file failed");
+    Require(newImage == filledTheOldWay,
+            "status 0, but the disk made in memory is not the one the fill of a file made");
     // A disk made from a Disk B holds that set's programs, whatever stands
     // under their names by the time the disk is filled.
     if (cuts.game1) {

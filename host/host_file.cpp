@@ -8,7 +8,6 @@
 // block on a FIFO.
 #include "host_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +52,10 @@ bool SameStart(FILE* stream, const char* path) {
   return openLength == namedLength && std::memcmp(open, named, openLength) == 0;
 }
 
+bool IsSameHostFile(FILE* stream, const char* path) {
+  return FirstSameHostFile(stream, &path, 1) == 0;
+}
+
 bool MeansDenied(int errorNumber) { return errorNumber == EACCES || errorNumber == EPERM; }
 
 bool MeansNoRoom(int errorNumber) {
@@ -60,16 +63,4 @@ bool MeansNoRoom(int errorNumber) {
   if (errorNumber == EDQUOT) return true;
 #endif
   return errorNumber == ENOSPC;
-}
-
-int32_t GetFileLength(FILE* stream) {
-  if (!SeekHostFile(stream, 0, SEEK_END)) {
-    return -1;
-  }
-  // 64-bit, so that a file of 2 GiB or more is long rather than empty.
-  int64_t end = TellHostFile(stream);
-  if (!SeekHostFile(stream, 0, SEEK_SET) || end < 0) {
-    return -1;
-  }
-  return static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
 }

@@ -46,8 +46,11 @@ enum class LoadLinks {
 // and the file opened must be the one looked at. Null when there is no such
 // file; errorNumber is then ENOENT, ELOOP for a link where none is followed,
 // kLinkNotFollowed, kNotTheirsToRead, EISDIR, EINVAL for anything else that
-// is no regular file, or the system's reason.
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber);
+// is no regular file, or the system's reason. Where length is given, it gets
+// the length of the file opened, as the look at it found it, so that a load
+// need not seek to the end to learn it.
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber,
+                         int64_t* length = nullptr);
 
 // Every function below that can fail on a write sets errorNumber to the
 // system's reason (an errno value, on Windows too), so that a caller can say
@@ -118,6 +121,14 @@ constexpr size_t kTemporaryPathRoom = 4096;
 FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
                               char (&temporaryPath)[kTemporaryPathRoom], int& errorNumber);
 
+// True when CreateTemporaryHostFile could make its file beside path now: the
+// name fits, and the system says that this user may add a file to the
+// directory that holds path (access on POSIX systems, the directory's
+// security descriptor on Windows). Nothing is made, so nothing needs
+// removing; errorNumber is then what CreateTemporaryHostFile would set, in
+// all but the rare cases that only the attempt meets (no inode left).
+bool CanCreateBesideHostFile(const char* path, int& errorNumber);
+
 // Puts the file at from under the name to, in one step, replacing what stands
 // there (a link itself, never its target). Windows refuses the rename while
 // another program has either file open (an emulator with the disk in its
@@ -134,10 +145,6 @@ bool RemoveHostFile(const char* path);
 // Bytes still buffered are written out first, so that none lands after.
 void CloseHostFileEmpty(FILE* stream);
 
-// A second stream on the same open file (reading and writing), or null: its
-// holder can still empty the file after the first stream's owner closed it.
-FILE* DuplicateHostStream(FILE* stream);
-
 // True when path names an existing file that is the very file open in stream:
 // the same file on disk, whatever the spelling (hard and symbolic links, and
 // another letter case where the file system ignores case), or a file that
@@ -145,10 +152,9 @@ FILE* DuplicateHostStream(FILE* stream);
 // has when it is reached through a view that gives it another identity (a
 // FUSE, NFS or SMB view of a directory, a copy made with cp -p).
 bool IsSameHostFile(FILE* stream, const char* path);
-
-// Moves the stream to its end and back to its start; the end position is the
-// length, -1 when it cannot be told (a failed seek is no empty file).
-int32_t GetFileLength(FILE* stream);
+// The first of count paths that IsSameHostFile would tell is the open file,
+// or -1: the open file is looked at once, not once a path.
+int FirstSameHostFile(FILE* stream, const char* const* paths, int count);
 
 // 64-bit positions, also where long is 32-bit (Windows).
 bool SeekHostFile(FILE* stream, int64_t offset, int whence);

@@ -132,7 +132,8 @@ bool ReadersMayOpen(const char* path, const struct stat& opened, const LinksFoll
 // An input: through trusted links unless none is followed, checked for the
 // readers of the outputs, without blocking; the stream, or null with
 // errorNumber.
-FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumber) {
+FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumber,
+                int64_t* length = nullptr) {
   struct stat opened;
   LinksFollowed followed;
   int fd = followLinks ? OpenThroughTrustedLinks(path, end, opened, followed, errorNumber)
@@ -149,11 +150,14 @@ FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumbe
     return nullptr;
   }
   FILE* stream = nullptr;
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) stream = fdopen(fd, "rb");
+  // Of the flags that F_SETFL changes, the open gave only O_NONBLOCK, so
+  // clearing them all clears that one, with no call to ask for them.
+  if (fcntl(fd, F_SETFL, 0) == 0) stream = fdopen(fd, "rb");
   if (stream == nullptr) {
     errorNumber = EINVAL;
     close(fd);
   }
+  if (stream != nullptr && length != nullptr) *length = static_cast<int64_t>(opened.st_size);
   return stream;
 }
 
@@ -166,8 +170,8 @@ FILE* OpenHostFileForReading(const char* path) {
   return stream;
 }
 
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
-  return OpenInput(path, links == LoadLinks::kTrusted, WalkEnd::kRegularFile, errorNumber);
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber, int64_t* length) {
+  return OpenInput(path, links == LoadLinks::kTrusted, WalkEnd::kRegularFile, errorNumber, length);
 }
 
 FILE* CreateHostFile(const char* path, bool forUpdate, int& errorNumber) {
@@ -346,6 +350,23 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile& earlier,
   return stream;
 }
 
+bool CanCreateBesideHostFile(const char* path, int& errorNumber) {
+  char name[kTemporaryPathRoom];
+  if (!TemporaryTemplateFor(path, name)) {
+    errorNumber = ENAMETOOLONG;
+    return false;
+  }
+  // Write to add the name, search to reach it: what mkostemp's create needs.
+  // The answer is for the real user, as LookAtOutput's is.
+  char directory[kTemporaryPathRoom];
+  DirectoryOf(path, directory);
+  if (access(directory, W_OK | X_OK) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  return true;
+}
+
 bool ReplaceHostFile(const char* from, const char* to, int& errorNumber) {
   HoldInterrupts();
   bool replaced = std::rename(from, to) == 0;
@@ -366,14 +387,6 @@ bool RemoveHostFile(const char* path) {
   return removed;
 }
 
-FILE* DuplicateHostStream(FILE* stream) {
-  int fd = dup(fileno(stream));
-  if (fd < 0) return nullptr;
-  FILE* second = fdopen(fd, "r+b");
-  if (second == nullptr) close(fd);
-  return second;
-}
-
 void CloseHostFileEmpty(FILE* stream) {
   // Nothing more can be done for a file that cannot even be emptied.
   if (std::fflush(stream) != 0 || ftruncate(fileno(stream), 0) != 0) std::clearerr(stream);
@@ -388,16 +401,26 @@ namespace {
 // keeps tenths of microseconds.
 bool SameTime(const struct stat& a, const struct stat& b) { return a.st_mtime == b.st_mtime; }
 
-}  // namespace
-
-bool IsSameHostFile(FILE* stream, const char* path) {
-  struct stat open, named;
-  if (fstat(fileno(stream), &open) != 0 || stat(path, &named) != 0) return false;
+// The open file's status is looked at once for all the names.
+bool IsSameAs(FILE* stream, const struct stat& open, const char* path) {
+  struct stat named;
+  if (stat(path, &named) != 0) return false;
   if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return true;
   // Only a regular file at the name itself is read to compare: a link there
   // is never written through, and what it leads to is not opened.
   return lstat(path, &named) == 0 && S_ISREG(open.st_mode) && S_ISREG(named.st_mode) &&
          open.st_size == named.st_size && SameTime(open, named) && SameStart(stream, path);
+}
+
+}  // namespace
+
+int FirstSameHostFile(FILE* stream, const char* const* paths, int count) {
+  struct stat open;
+  if (fstat(fileno(stream), &open) != 0) return -1;
+  for (int i = 0; i < count; ++i) {
+    if (IsSameAs(stream, open, paths[i])) return i;
+  }
+  return -1;
 }
 
 bool SeekHostFile(FILE* stream, int64_t offset, int whence) {

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host_file.h"
@@ -90,7 +92,7 @@ FILE* OpenHostFileForUpdate(const char* path) {
   return wide != nullptr ? _wfopen(wide, L"r+b") : nullptr;
 }
 
-FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
+FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber, int64_t* length) {
   errorNumber = EINVAL;
   const wchar_t* wide = Widen(path);
   if (wide == nullptr) return nullptr;
@@ -139,6 +141,9 @@ FILE* OpenHostFileToLoad(const char* path, LoadLinks links, int& errorNumber) {
   }
   FILE* stream = _fdopen(fd, "rb");
   if (stream == nullptr) _close(fd);
+  if (stream != nullptr && length != nullptr) {
+    *length = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  }
   return stream;
 }
 
@@ -261,6 +266,77 @@ FILE* CreateTemporaryHostFile(const char* path, const EarlierHostFile&,
 
 namespace {
 
+// The directory that holds path, in UTF-16: its part up to the last
+// separator ("C:" as "C:."), or "." for a bare name.
+const wchar_t* DirectoryOf(const char* path) {
+  static char directory[kTemporaryPathRoom];
+  size_t end = 0;
+  for (size_t i = 0; path[i] != '\0'; ++i) {
+    if (IsPathSeparator(path[i])) end = i + 1;
+  }
+  const bool drive = end > 0 && path[end - 1] == ':';
+  std::snprintf(directory, sizeof directory, "%.*s%s", static_cast<int>(end), path,
+                end == 0 || drive ? "." : "");
+  return Widen(directory);
+}
+
+// Whether the directory's security descriptor grants this process's user
+// the right to add a file. An open with that right would not tell: the
+// system grants a directory handle any right it asks for where a file
+// system keeps no rights of its own (Wine's), and refuses only the create.
+bool MayAddFile(const wchar_t* directory, int& errorNumber) {
+  const SECURITY_INFORMATION parts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  GetFileSecurityW(directory, parts, nullptr, 0, &needed);
+  auto* descriptor = needed > 0 ? static_cast<PSECURITY_DESCRIPTOR>(std::malloc(needed)) : nullptr;
+  HANDLE token = nullptr, asked = nullptr;
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  DWORD wanted = FILE_ADD_FILE;
+  PRIVILEGE_SET privileges;
+  DWORD privilegesLength = sizeof privileges, granted = 0;
+  BOOL allowed = FALSE;
+  // A file system without rights (FAT) or a share that does not say has no
+  // answer to give: the create itself then decides, as it always does.
+  bool answered =
+      descriptor != nullptr &&
+      GetFileSecurityW(directory, parts, descriptor, needed, &needed) != 0 &&
+      OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &token) != 0 &&
+      DuplicateToken(token, SecurityImpersonation, &asked) != 0;
+  if (answered) {
+    MapGenericMask(&wanted, &mapping);
+    answered = AccessCheck(descriptor, asked, wanted, &mapping, &privileges, &privilegesLength,
+                           &granted, &allowed) != 0;
+  }
+  if (asked != nullptr) CloseHandle(asked);
+  if (token != nullptr) CloseHandle(token);
+  std::free(descriptor);
+  if (answered && allowed == FALSE) {
+    errorNumber = EACCES;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanCreateBesideHostFile(const char* path, int& errorNumber) {
+  char name[kTemporaryPathRoom];
+  if (!TemporaryTemplateFor(path, name)) {
+    errorNumber = ENAMETOOLONG;
+    return false;
+  }
+  const wchar_t* directory = DirectoryOf(path);
+  if (directory == nullptr) {
+    errorNumber = EINVAL;
+    return false;
+  }
+  return MayAddFile(directory, errorNumber);
+}
+
+namespace {
+
 // How long a rename waits for another program to let go of its files, and
 // how often it tries meanwhile: a virus scanner or an indexer holds a new
 // file for a moment; an emulator holds the disk in its drive until it is
@@ -323,14 +399,6 @@ void CloseHostFileEmpty(FILE* stream) {
 
 bool MeansHeldByAnotherProgram(int errorNumber) { return errorNumber == EBUSY; }
 
-FILE* DuplicateHostStream(FILE* stream) {
-  int fd = _dup(_fileno(stream));
-  if (fd < 0) return nullptr;
-  FILE* second = _fdopen(fd, "r+b");
-  if (second == nullptr) _close(fd);
-  return second;
-}
-
 namespace {
 
 // Whole seconds: a view of a directory over SFTP or SMB keeps no finer time.
@@ -341,12 +409,11 @@ bool SameSecond(const FILETIME& a, const FILETIME& b) {
   return seconds(a) == seconds(b);
 }
 
-}  // namespace
-
-bool IsSameHostFile(FILE* stream, const char* path) {
-  BY_HANDLE_FILE_INFORMATION open, named;
+// The open file's identity is looked at once for all the names.
+bool IsSameAs(FILE* stream, const BY_HANDLE_FILE_INFORMATION& open, const char* path) {
+  BY_HANDLE_FILE_INFORMATION named;
   const wchar_t* wide = Widen(path);
-  if (wide == nullptr || !IdentityOf(HandleOf(stream), open)) return false;
+  if (wide == nullptr) return false;
   HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   bool identified = IdentityOf(handle, named);
@@ -356,6 +423,17 @@ bool IsSameHostFile(FILE* stream, const char* path) {
   return (named.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          open.nFileSizeHigh == named.nFileSizeHigh && open.nFileSizeLow == named.nFileSizeLow &&
          SameSecond(open.ftLastWriteTime, named.ftLastWriteTime) && SameStart(stream, path);
+}
+
+}  // namespace
+
+int FirstSameHostFile(FILE* stream, const char* const* paths, int count) {
+  BY_HANDLE_FILE_INFORMATION open;
+  if (!IdentityOf(HandleOf(stream), open)) return -1;
+  for (int i = 0; i < count; ++i) {
+    if (IsSameAs(stream, open, paths[i])) return i;
+  }
+  return -1;
 }
 
 bool SeekHostFile(FILE* stream, int64_t offset, int whence) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_stream_kinds.h"
 #include "host_terminal.h"
 
 namespace {
@@ -49,7 +50,12 @@ const char* LocaleCodeset() {
 }  // namespace
 
 StreamKind KindOfStream(FILE* stream) {
-  return isatty(fileno(stream)) != 0 ? StreamKind::kTerminal : StreamKind::kFileOrPipe;
+  const int descriptor = fileno(stream);
+  StreamKind kind = StreamKind::kFileOrPipe;
+  if (RecalledStreamKind(stream, descriptor, kind)) return kind;
+  kind = isatty(descriptor) != 0 ? StreamKind::kTerminal : StreamKind::kFileOrPipe;
+  RememberStreamKind(stream, descriptor, kind);
+  return kind;
 }
 
 const char* TerminalCodeset(StreamKind kind) {

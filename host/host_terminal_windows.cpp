@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "host_stream_kinds.h"
 #include "host_terminal.h"
 #include "windows_interop.h"
 
@@ -39,9 +40,14 @@ void WriteNarrow(FILE* stream, UINT codePage, const wchar_t* wide) {
 }  // namespace
 
 StreamKind KindOfStream(FILE* stream) {
+  const int descriptor = _fileno(stream);
+  StreamKind kind = StreamKind::kFileOrPipe;
+  if (RecalledStreamKind(stream, descriptor, kind)) return kind;
   DWORD mode = 0;
-  return GetConsoleMode(HandleOf(stream), &mode) != 0 ? StreamKind::kWindowsConsole
+  kind = GetConsoleMode(HandleOf(stream), &mode) != 0 ? StreamKind::kWindowsConsole
                                                       : StreamKind::kFileOrPipe;
+  RememberStreamKind(stream, descriptor, kind);
+  return kind;
 }
 
 const char* TerminalCodeset(StreamKind) { return nullptr; }

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
-// Writes the blank "QDF4GAME.D88", one image of 80 tracks of sixteen 256-byte
-// sectors, every data byte zero, into outFile: a new file that takes the name
-// only once the boot disk has filled it (or found it cannot). False, after a
-// message on standard error, when the file cannot be created or written
-// whole; the earlier file of that name is then left as it was.
-bool MakeBlankImage();
+// The blank "QDF4GAME.D88", one image of 80 tracks of sixteen 256-byte
+// sectors, every data byte zero, laid out in kBlankImageSize bytes of memory
+// that the boot disk fills and then writes with one write; the caller frees
+// them (std::free). Null, after a message on standard error, when there is
+// no memory for them.
+uint8_t* MakeBlankImage();
 
 // The blank disk's geometry: what the sector runs into it can fill.
 constexpr int32_t kBlankTrackCount = 80;
 constexpr int32_t kBlankTrackBytes = 16 * 256;
+constexpr int32_t kBlankImageSize = 348848;
 
 #endif

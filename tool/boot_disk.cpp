@@ -4,6 +4,12 @@
 // the sectors in linear order: the byte at workBuf offset x lands at linear
 // position x. Regions are not cleared before loading: a short boot loader
 // share keeps what workBuf held there, as the loader's layout expects.
+//
+// The disk is filled in memory, through the accessor as a file would be, and
+// reaches the file system whole, with one write under a temporary name and
+// a rename. The loads say what they found only once the disk is written: a
+// run whose disk cannot be made or written says that alone, as it did when
+// the blank disk was written before the loads.
 #include "boot_disk.h"
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include "globals.h"
 #include "hints.h"
 #include "host_file.h"
+#include "host_interrupt.h"
 #include "loader_files.h"
 #include "messages.h"
 
@@ -33,8 +40,21 @@ constexpr int32_t kNewFirstSector = 1;
 constexpr int32_t kNewLastSector = 16;
 constexpr int32_t kNewSizeCode = 1;
 
-int32_t LoadRegion(const char* fileName, int32_t offset, LoadLinks links, int& error) {
-  return LoadFile(fileName, workBuf + offset, kWorkBufSize - offset, links, error);
+// A host file's load, kept until the disk is written: its length, and
+// whether it failed (a "not found" line).
+struct Load {
+  int32_t length = 0;
+  bool failed = false;
+  int error = 0;
+};
+
+Load LoadRegion(const char* fileName, int32_t offset, LoadLinks links) {
+  Load load;
+  const int32_t stored =
+      LoadFile(fileName, workBuf + offset, kWorkBufSize - offset, links, load.error);
+  load.failed = stored < 0;
+  load.length = load.failed ? 0 : stored;
+  return load;
 }
 
 // This run's cut, as the file of its name got it.
@@ -58,88 +78,37 @@ bool RestIsZero(int32_t begin, int32_t end) {
   return true;
 }
 
-}  // namespace
+// The four loads as the boot disk takes them, in load order.
+struct Loads {
+  Load ipl, ipl2, game1, game2;
+};
 
-int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
-                 int& error) {
-  error = 0;
-  FILE* stream = OpenHostFileToLoad(fileName, links, error);
-  if (stream == nullptr) {
-    // The hints look again at what stands there; only the host's refusals
-    // are told from here.
-    if (error != ELOOP && error != kLinkNotFollowed && error != kNotTheirsToRead) error = 0;
-    PrintMessage(stderr, kMsgFileNotFound, fileName);
-    return 0;
+// What the loads found: a "not found" line for each file that failed, in
+// load order, then what the loader files leave in their sectors.
+void SayLoads(const Loads& loads) {
+  const Load* const each[] = {&loads.ipl, &loads.ipl2, &loads.game1, &loads.game2};
+  const char* const names[] = {kIplFile, kIpl2File, kGame1File, kGame2File};
+  for (int i = 0; i < 4; ++i) {
+    if (each[i]->failed) PrintMessage(stderr, kMsgFileNotFound, names[i]);
   }
-  errno = 0;
-  int32_t length = std::min(GetFileLength(stream), room);
-  size_t got = 0;
-  if (length > 0) got = std::fread(destination, 1, static_cast<size_t>(length), stream);
-  // A read that fails is no end of the file: what it stored is no program.
-  bool failed = length < 0 || std::ferror(stream) != 0;
-  if (failed) error = errno != 0 ? errno : EIO;
-  std::fclose(stream);
-  if (failed) {
-    PrintMessage(stderr, kMsgFileNotFound, fileName);
-    return 0;
-  }
-  error = 0;
-  return static_cast<int32_t>(got);
+  HintLoaderFile(kIplFile, loads.ipl.length, kIplLength,
+                 RestIsZero(kIplOffset + loads.ipl.length, kIplOffset + kIplLength));
+  HintLoaderFile(kIpl2File, loads.ipl2.length, kIpl2Length,
+                 RestIsZero(kIpl2Offset + loads.ipl2.length, kIpl2Offset + kIpl2Length));
 }
 
-int WriteBootDisk(const ProgramCuts& cuts) {
-  // Every load runs before any length is looked at, so that each missing file
-  // gets its own message. A program whose cut failed in this run has said
-  // why already and counts as missing without a word. Once a Disk B was
-  // found, the programs come from this run's cuts, not from the files read
-  // back; else from files an earlier run left, never through a link.
-  int iplError = 0, ipl2Error = 0, game1Error = 0, game2Error = 0;
-  int32_t iplLength = LoadRegion(kIplFile, kIplOffset, LoadLinks::kTrusted, iplError);
-  int32_t ipl2Length = LoadRegion(kIpl2File, kIpl2Offset, LoadLinks::kTrusted, ipl2Error);
-  bool takeGame1 = !cuts.diskBFound || cuts.game1Written;
-  bool takeGame2 = !cuts.diskBFound || cuts.game2Written;
-  int32_t game1Length = 0, game2Length = 0;
-  if (cuts.diskBFound) {
-    if (takeGame1) game1Length = TakeCut(cuts.game1, kGame1Length, kGame1Offset);
-    if (takeGame2) game2Length = TakeCut(cuts.game2, kGame2Length, kGame2Offset);
-  } else {
-    game1Length = LoadRegion(kGame1File, kGame1Offset, LoadLinks::kNever, game1Error);
-    game2Length = LoadRegion(kGame2File, kGame2Offset, LoadLinks::kNever, game2Error);
-  }
-  // Said before the run tells whether the disk was written.
-  HintLoaderFile(kIplFile, iplLength, kIplLength,
-                 RestIsZero(kIplOffset + iplLength, kIplOffset + kIplLength));
-  HintLoaderFile(kIpl2File, ipl2Length, kIpl2Length,
-                 RestIsZero(kIpl2Offset + ipl2Length, kIpl2Offset + kIpl2Length));
-  if (iplLength == 0 || ipl2Length == 0 || game1Length == 0 || game2Length == 0) {
-    // The blank disk still takes the name, as the status says.
-    if (!outFile.Commit()) {
-      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
-      return kStatusImageNotWritten;
-    }
-    HintDiskLeftBlank({{kIplFile, iplLength, true, iplError},
-                       {kIpl2File, ipl2Length, true, ipl2Error},
-                       {kGame1File, game1Length, takeGame1, game1Error},
-                       {kGame2File, game2Length, takeGame2, game2Error}},
-                      cuts);
-    return kStatusHostFileMissing;
-  }
-
-  // The new image is filled through the very file that MakeBlankImage made,
-  // never reopened by a name that another process could have changed.
-  if (!theImage.Adopt(outFile.HandOver()) || theImage.ReadError() != 0 ||
+// The three runs of sectors written into the disk, held in memory and
+// opened as a file for update would be. Each run must write all it was
+// given, up to where the tracks end. Null when all did; else the message of
+// the failure (no memory for the search), with its reason.
+const Message* FillDisk(uint8_t* disk, int32_t game1Length, int32_t game2Length, int& reason) {
+  if (!theImage.OpenInMemory(disk, kBlankImageSize) || theImage.ReadError() != 0 ||
       !theImage.SelectImage(0)) {
-    int reason = theImage.ReadError();
-    // Closed first: Windows removes no file that is still open.
+    reason = theImage.ReadError();
     theImage.Close();
-    outFile.NoteFailure(reason);
-    outFile.Discard();
-    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
-    return kStatusImageNotWritten;
+    return &kMsgCannotOpen;
   }
   theImage.SetSectorRange(kNewFirstSector, kNewLastSector);
-  // Each run must write all it was given, up to where the tracks end; a
-  // shorter one is a failed write or read of the new file.
   errno = 0;
   bool filled = theImage.WriteSectors(0, 0, 0, 1, kNewSizeCode, workBuf + kIplOffset,
                                       kBootLoaderLength) == kBootLoaderLength &&
@@ -148,23 +117,105 @@ int WriteBootDisk(const ProgramCuts& cuts) {
                 theImage.WriteSectors(4, 2, 0, 1, kNewSizeCode, workBuf + kGame2Offset,
                                       game2Length) == std::min(game2Length, DiskRoomFrom(4));
   int fillReason = theImage.ReadError() != 0 ? theImage.ReadError() : errno;
-  // Only a successful close proves that the sector writes reached the file;
-  // until the rename the earlier disk keeps its name. errno then holds the
-  // reason that the failed write or close left.
   bool closed = theImage.Close();
   int closeReason = errno;
-  if (!filled || !closed) {
-    outFile.NoteFailure(!filled ? fillReason : closeReason);
-    outFile.Discard();
-    ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
+  if (filled && closed) return nullptr;
+  reason = !filled ? fillReason : closeReason;
+  return &kMsgWriteFailed;
+}
+
+}  // namespace
+
+int32_t LoadFile(const char* fileName, uint8_t* destination, int32_t room, LoadLinks links,
+                 int& error) {
+  error = 0;
+  int64_t fileLength = 0;
+  FILE* stream = OpenHostFileToLoad(fileName, links, error, &fileLength);
+  if (stream == nullptr) {
+    // The hints look again at what stands there; only the host's refusals
+    // are told from here.
+    if (error != ELOOP && error != kLinkNotFollowed && error != kNotTheirsToRead) error = 0;
+    return -1;
+  }
+  // Read straight into destination, as far as the length that the open
+  // found: nothing to seek, no buffer to size.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  errno = 0;
+  int32_t length = static_cast<int32_t>(std::min<int64_t>(fileLength, room));
+  size_t got = 0;
+  if (length > 0) got = std::fread(destination, 1, static_cast<size_t>(length), stream);
+  // A read that fails is no end of the file: what it stored is no program.
+  bool failed = std::ferror(stream) != 0;
+  if (failed) error = errno != 0 ? errno : EIO;
+  std::fclose(stream);
+  if (failed) return -1;
+  error = 0;
+  return static_cast<int32_t>(got);
+}
+
+int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
+  // Every load runs before any length is looked at, so that each missing file
+  // gets its own message. A program whose cut failed in this run has said
+  // why already and counts as missing without a word. Once a Disk B was
+  // found, the programs come from this run's cuts, not from the files read
+  // back; else from files an earlier run left, never through a link.
+  Loads loads;
+  loads.ipl = LoadRegion(kIplFile, kIplOffset, LoadLinks::kTrusted);
+  loads.ipl2 = LoadRegion(kIpl2File, kIpl2Offset, LoadLinks::kTrusted);
+  bool takeGame1 = !cuts.diskBFound || cuts.game1Written;
+  bool takeGame2 = !cuts.diskBFound || cuts.game2Written;
+  if (cuts.diskBFound) {
+    if (takeGame1) loads.game1.length = TakeCut(cuts.game1, kGame1Length, kGame1Offset);
+    if (takeGame2) loads.game2.length = TakeCut(cuts.game2, kGame2Length, kGame2Offset);
+  } else {
+    loads.game1 = LoadRegion(kGame1File, kGame1Offset, LoadLinks::kNever);
+    loads.game2 = LoadRegion(kGame2File, kGame2Offset, LoadLinks::kNever);
+  }
+  // With a file missing the blank disk still takes the name, as the status
+  // says.
+  const bool complete = loads.ipl.length != 0 && loads.ipl2.length != 0 &&
+                        loads.game1.length != 0 && loads.game2.length != 0;
+  int fillReason = 0;
+  const Message* fillFailure =
+      complete ? FillDisk(disk, loads.game1.length, loads.game2.length, fillReason) : nullptr;
+  if (fillFailure != nullptr) {
+    SayLoads(loads);
+    ReportOutputFailed(*fillFailure, kNewImageFile, fillReason != 0 ? fillReason : EIO);
     return kStatusImageNotWritten;
   }
-  if (!outFile.Commit()) {
-    ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
-    return kStatusImageNotWritten;
+
+  // Made, written and put under its name with interrupts held, as the four
+  // programs are: until the rename the earlier disk keeps its name.
+  int status = kStatusImageNotWritten;
+  HoldInterrupts();
+  if (!outFile.Create(kNewImageFile)) {
+    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
+  } else {
+    outFile.Write(disk, kBlankImageSize);
+    if (!outFile.Flush()) {
+      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
+      outFile.Discard();
+    } else {
+      // Said before the run tells whether the disk took its name.
+      SayLoads(loads);
+      if (outFile.Commit()) {
+        status = complete ? kStatusOk : kStatusHostFileMissing;
+      } else {
+        ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
+      }
+    }
   }
-  PrintMessage(stdout, kMsgImageWritten);
-  HintDiskWritten(cuts);
-  HintMadeWithShortLoader(iplLength, ipl2Length);
-  return kStatusOk;
+  ReleaseInterrupts();
+  if (status == kStatusHostFileMissing) {
+    HintDiskLeftBlank({{kIplFile, loads.ipl.length, true, loads.ipl.error},
+                       {kIpl2File, loads.ipl2.length, true, loads.ipl2.error},
+                       {kGame1File, loads.game1.length, takeGame1, loads.game1.error},
+                       {kGame2File, loads.game2.length, takeGame2, loads.game2.error}},
+                      cuts);
+  } else if (status == kStatusOk) {
+    PrintMessage(stdout, kMsgImageWritten);
+    HintDiskWritten(cuts);
+    HintMadeWithShortLoader(loads.ipl.length, loads.ipl2.length);
+  }
+  return status;
 }

@@ -13,5 +13,6 @@ inline constexpr char kNewImageFile[] = "QDF4GAME.D88";
 // Everything the run writes, in the order a source is compared with them.
 inline constexpr const char* kOutputFiles[] = {kGame1File, kGame1BinFile, kGame2File, kGame2BinFile,
                                                kNewImageFile};
+inline constexpr int kOutputFileCount = sizeof kOutputFiles / sizeof kOutputFiles[0];
 
 #endif

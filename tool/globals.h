@@ -15,9 +15,8 @@ constexpr int32_t kWorkBufSize = 0x64000;
 
 extern D88Image theImage;
 extern uint8_t workBuf[kWorkBufSize];
-// The one output; held by CutFile and MakeBlankImage in turn, and from
-// MakeBlankImage on by the boot disk, which fills the new image before it
-// takes its name. Whatever it still holds when the process ends is removed.
+// The new disk's output, held by the boot disk from the disk's making to its
+// rename. Whatever it still holds when the process ends is removed.
 extern OutputFile outFile;
 
 #endif

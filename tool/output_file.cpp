@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-bool OutputFile::Create(const char* outputName, bool forUpdate) {
+bool OutputFile::Create(const char* outputName) {
   Discard();
   failed = false;
   errorNumber = 0;
@@ -22,7 +22,7 @@ bool OutputFile::Create(const char* outputName, bool forUpdate) {
     // sticky directory, holding an output they may write: the only way to
     // write it is in place.
     if (earlier.onlyInPlace || MeansDenied(errorNumber)) {
-      stream = CreateHostFile(outputName, forUpdate, errorNumber);
+      stream = CreateHostFile(outputName, false, errorNumber);
     }
   }
   if (stream == nullptr) return false;
@@ -38,14 +38,7 @@ bool OutputFile::CanCreate(const char* outputName) {
   errorNumber = 0;
   EarlierHostFile earlier;
   if (!CanReplaceHostFile(outputName, earlier, errorNumber)) return false;
-  if (earlier.onlyInPlace) return true;
-  char probe[kTemporaryPathRoom];
-  FILE* made = CreateTemporaryHostFile(outputName, earlier, probe, errorNumber);
-  if (made != nullptr) {
-    std::fclose(made);
-    RemoveHostFile(probe);
-    return true;
-  }
+  if (earlier.onlyInPlace || CanCreateBesideHostFile(outputName, errorNumber)) return true;
   // Written in place, as Create would, when the directory refuses a new
   // file but the earlier one may be written.
   return MeansDenied(errorNumber) && earlier.present;
@@ -63,20 +56,6 @@ void OutputFile::Write(const void* bytes, size_t count) {
 bool OutputFile::Flush() {
   if (stream == nullptr || std::fflush(stream) != 0) NoteFailure(errno);
   return !failed;
-}
-
-FILE* OutputFile::HandOver() {
-  if (InPlace() && stream != nullptr) {
-    keeper = DuplicateHostStream(stream);
-    // Without a second stream a failed fill could not empty the file.
-    if (keeper == nullptr) {
-      NoteFailure(errno);
-      return nullptr;
-    }
-  }
-  FILE* handed = stream;
-  stream = nullptr;
-  return handed;
 }
 
 void OutputFile::CloseStream() {
@@ -98,28 +77,19 @@ bool OutputFile::Commit() {
     return false;
   }
   temporaryName[0] = '\0';
-  if (keeper != nullptr) std::fclose(keeper);
-  keeper = nullptr;
   name = nullptr;
   return true;
 }
 
 void OutputFile::Discard() {
-  if (InPlace()) {
-    // Nothing of a failed file in place may pass for the whole: empty it.
-    if (stream != nullptr) {
-      CloseHostFileEmpty(stream);
-      stream = nullptr;
-    } else if (keeper != nullptr) {
-      CloseHostFileEmpty(keeper);
-      keeper = nullptr;
-    }
+  // Nothing of a failed file in place may pass for the whole: empty it.
+  if (InPlace() && stream != nullptr) {
+    CloseHostFileEmpty(stream);
+    stream = nullptr;
   }
   // Nothing of a file being dropped is worth a report.
   if (stream != nullptr) std::fclose(stream);
-  if (keeper != nullptr) std::fclose(keeper);
   stream = nullptr;
-  keeper = nullptr;
   if (temporaryName[0] != '\0') RemoveHostFile(temporaryName);
   temporaryName[0] = '\0';
   name = nullptr;

@@ -23,30 +23,26 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Makes the file that will take the output name in the current directory,
-  // open for writing, and for reading too with forUpdate; drops what this
-  // object held before. False when what stands at the name may not be
-  // replaced (a symbolic link, a directory, a device, a FIFO, a file with
-  // another hard link, a file this user may not write, another user's file
-  // in a sticky directory: it is left alone, and never opened unless it is a
-  // regular file) or no file can be made. The new file takes the permission
-  // bits of the earlier one. Where the directory may not be written but the
-  // earlier file may, the output is written in place, as it must be: it is
-  // then emptied here.
-  bool Create(const char* name, bool forUpdate = false);
-  // True when Create would succeed now, and nothing is changed: a
-  // temporary file is made and removed again, an output that can only be
-  // written in place is left as it is. The reason of a false is kept.
+  // open for writing; drops what this object held before. False when what
+  // stands at the name may not be replaced (a symbolic link, a directory, a
+  // device, a FIFO, a file with another hard link, a file this user may not
+  // write, another user's file in a sticky directory: it is left alone, and
+  // never opened unless it is a regular file) or no file can be made. The
+  // new file takes the permission bits of the earlier one. Where the
+  // directory may not be written but the earlier file may, the output is
+  // written in place, as it must be: it is then emptied here.
+  bool Create(const char* name);
+  // True when Create would succeed now, and nothing is changed: what stands
+  // at the name is looked at and the system asked whether the directory
+  // takes a new file (CanCreateBesideHostFile), so no file is made to learn
+  // it; an output that can only be written in place is left as it is. The
+  // reason of a false is kept.
   bool CanCreate(const char* name);
   FILE* Stream() const { return stream; }
   // Writes bytes; a failure is kept for Flush and Commit, with its reason.
   void Write(const void* bytes, size_t count);
   // False when a write so far failed or buffered bytes cannot be written out.
   bool Flush();
-  // Hands the stream to an owner that closes it itself (theImage fills the
-  // new disk through it); Commit and Discard then only rename, remove or
-  // empty. Null, the stream kept, where an output written in place could
-  // not be emptied again after a failed fill.
-  FILE* HandOver();
   // Closes the stream, if still held, and puts the file under its name.
   // False when a write, the close or the rename failed: the temporary file
   // is then removed and the earlier file is still there (written in place,
@@ -58,8 +54,9 @@ class OutputFile {
   // earlier file stays as it was (written in place, it is left empty).
   // Nothing happens when nothing is held.
   void Discard();
-  // Records a failure that the owner of a handed-over stream saw; reason is
-  // an errno value, 0 when none is known. Only the first failure counts.
+  // Records a failure that the caller saw in making the output's bytes;
+  // reason is an errno value, 0 when none is known. Only the first failure
+  // counts.
   void NoteFailure(int reason);
   // The system's reason (an errno value) for the first failure: where the
   // run prints that a file could not be written or opened, the reason why.
@@ -72,9 +69,6 @@ class OutputFile {
   // Empty when the output is written in place.
   char temporaryName[kTemporaryPathRoom] = {};
   FILE* stream = nullptr;
-  // Written in place and handed over: a second stream on the file, so that
-  // a failed fill can still leave it empty.
-  FILE* keeper = nullptr;
   bool failed = false;
   int errorNumber = 0;
 };

@@ -1,11 +1,12 @@
 // The run: name check, open the source D88 file, make sure it is none of the
-// outputs, pass over its images, put the cut files under their names, write
-// the blank image, then fill it. A failure ends the run at once with its
+// outputs, pass over its images, put the cut files under their names, lay
+// out the blank image, fill it and write it. A failure ends the run at once with its
 // status; nothing written before is undone. A read error of the set ends it
 // before any cut file takes its name.
 #include "run.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "blank_image.h"
@@ -84,12 +85,11 @@ int RunOnSet(const char* sourcePath) {
   }
   if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, ProgramCuts{});
   // Writing an output over the set would destroy it in the middle of the pass.
-  for (const char* output : kOutputFiles) {
-    if (theImage.HoldsFile(output)) {
-      PrintMessage(stderr, kMsgSameFile, sourcePath, output);
-      PrintHint(kHintRenameSet);
-      return kStatusNoSource;
-    }
+  const int32_t sameAsSet = theImage.FirstHeldOf(kOutputFiles, kOutputFileCount);
+  if (sameAsSet >= 0) {
+    PrintMessage(stderr, kMsgSameFile, sourcePath, kOutputFiles[sameAsSet]);
+    PrintHint(kHintRenameSet);
+    return kStatusNoSource;
   }
 
   ProgramCuts cuts;
@@ -101,10 +101,13 @@ int RunOnSet(const char* sourcePath) {
     if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, cuts);
   }
   PlaceCutFiles(cuts);
-  if (!MakeBlankImage()) {
+  uint8_t* disk = MakeBlankImage();
+  if (disk == nullptr) {
     return kStatusImageNotWritten;
   }
-  return WriteBootDisk(cuts);
+  const int status = WriteBootDisk(cuts, disk);
+  std::free(disk);
+  return status;
 }
 
 }  // namespace

@@ -256,6 +256,47 @@ TEST_F(BootDiskTest, BlankImageThatCannotBeWrittenWhole) {
   EXPECT_LE(NewImage().size(), 300000u);
 }
 
+// A disk that cannot be made, or not written whole, is all that the run
+// says after the cuts: nothing of the loads, whatever they found, and on a
+// terminal nothing of the loader files either.
+TEST_F(BootDiskTest, ADiskThatCannotBeWrittenSaysNothingOfTheLoads) {
+  struct Case {
+    const char* what;
+    bool directoryInTheWay;
+    uint64_t fileSizeLimit;
+    const std::string& err;
+  };
+  const Case cases[] = {
+      {"a directory in the way", true, 0, kCannotOpen},
+      {"a file-size limit below the disk", false, 300000, kWriteFailed},
+  };
+  const DiskImage diskB = fixture::SourceDisk(9, 1);
+  for (const Case& c : cases) {
+    for (bool terminal : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (terminal ? ", on a terminal" : ""));
+      std::filesystem::remove_all(PathOf("QDF4GAME.D88"));
+      if (c.directoryInTheWay) std::filesystem::create_directory(PathOf("QDF4GAME.D88"));
+      Put("IPL.BIN", Bytes(100, 0x11));  // short: a hint on a terminal
+      std::filesystem::remove(PathOf("IPL2.BIN"));
+      RunOptions options;
+      if (c.fileSizeLimit != 0) options.fileSizeLimit = c.fileSizeLimit;
+      if (terminal) {
+        options.terminal = RunOptions::Terminal::kStderr;
+        options.locale = "C.UTF-8";
+      }
+      ToolRun run = RunOn(fixture::BuildFile({diskB}), options);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_TRUE(SameBytes(run.out, DiskBLines(1)));
+      if (terminal) {
+        EXPECT_EQ(run.err.find("IPL"), std::string::npos) << run.err;
+      } else {
+        EXPECT_TRUE(SameBytes(run.err, c.err));
+      }
+      EXPECT_EQ(std::filesystem::is_directory(PathOf("QDF4GAME.D88")), c.directoryInTheWay);
+    }
+  }
+}
+
 TEST_F(BootDiskTest, LongerOldImageIsReplacedWhole) {
   Put("QDF4GAME.D88", Bytes(500000, 0xFF));
   ASSERT_EQ(RunOn({}).status, 3);

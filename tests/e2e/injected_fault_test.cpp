@@ -193,13 +193,24 @@ TEST_F(InjectedFaultTest, AReadErrorOfAFileToLoadLeavesTheDiskBlank) {
       << run.err;
 }
 
-// A seek or a write that fails anywhere in the run, the fill of the new disk
-// included: status 0 only with the programs and the disk new and whole;
+// A seek or a write that fails anywhere in the run, the write of the new
+// disk included: status 0 only with the programs and the disk new and whole;
 // otherwise each output is the earlier one or the new one (the disk: or
-// blank, after status 3), and no temporary file stays.
+// blank, after status 3), and no temporary file stays. The runs that must
+// fail: one for the seek before each read of an image header of the set (of
+// 688 bytes: the index's and the selections', which nothing reads again, as
+// a block read that fails is), one for each write into GAME1, GAME2 or the
+// disk.
 TEST_F(InjectedFaultTest, AFailedSeekOrWriteNeverPassesForAWholeDisk) {
   const Bytes blank = fixture::BuildImage(BlankNewDisk());
-  for (const char* call : {"lseek", "write"}) {
+  PutEarlierOutputs();
+  const int mustFail[] = {
+      CountHolding(TracedCalls({"-P", PathOf("B.D88"), "-e", "trace=read"}, "B.D88"), {"688) = "}),
+      CountHolding(TracedCalls({"-e", "trace=write"}, "B.D88"),
+                   {"/.GAME1.qdf4tmp.", "/.GAME2.qdf4tmp.", "/.QDF4GAME.D88.qdf4tmp."})};
+  const char* const calls[] = {"lseek", "write"};
+  for (int kind = 0; kind < 2; ++kind) {
+    const char* call = calls[kind];
     int failedRuns = 0;
     for (int nth = 1; nth <= 130; ++nth) {
       SCOPED_TRACE(std::string(call) + " " + std::to_string(nth) + " fails");
@@ -224,7 +235,8 @@ TEST_F(InjectedFaultTest, AFailedSeekOrWriteNeverPassesForAWholeDisk) {
       }
       EXPECT_TRUE(Strays().empty());
     }
-    EXPECT_GT(failedRuns, 10) << call << ": too few runs failed; the test shows little";
+    EXPECT_GT(mustFail[kind], 0) << call << ": no such call was traced; the test shows nothing";
+    EXPECT_GE(failedRuns, mustFail[kind]) << call << ": too few runs failed";
   }
 }
 
@@ -238,37 +250,52 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
   OpenWorkDirTo(false);
   RunOptions asNobody;
   asNobody.unprivileged = true;
-  // Each kind of fault, as strace's filters for the nth call.
+  // Each kind of fault, as strace's filters for the nth call, and how many
+  // runs it must stop at the least: a kill at any write; a failed write of
+  // GAME1, GAME2 or the disk (the others, the .BIN files and the progress
+  // lines, change no status); more than five of the reads of the set.
   struct Injection {
     const char* what;
     std::vector<std::string> (*strace)(int nth, const std::string& set);
+    int mustStop;
   };
+  auto prepare = [this] {
+    ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+    PutEarlierOutputs();
+    for (const char* name : kOutputNames) {
+      ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(work.c_str(), 0555), 0);
+  };
+  prepare();
+  const std::vector<std::string> writes = TracedCalls({"-e", "trace=write"}, "B.D88", asNobody);
+  const int writesMade = static_cast<int>(writes.size());
+  const int programAndDiskWrites = CountHolding(writes, {"/GAME1>", "/GAME2>", "/QDF4GAME.D88>"});
+  ASSERT_GT(programAndDiskWrites, 0) << "no write in place was traced; the test shows nothing";
   const Injection injections[] = {
       {"a kill at a write",
        [](int nth, const std::string&) -> std::vector<std::string> {
          return {"-e", "trace=write", "-e", "inject=write:signal=KILL:when=" + std::to_string(nth)};
-       }},
+       },
+       writesMade},
       {"a write that fails",
        [](int nth, const std::string&) -> std::vector<std::string> {
          return {"-e", "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(nth)};
-       }},
+       },
+       programAndDiskWrites},
       // In the middle of the pass: the earlier programs must all stay.
       {"reads of the set that fail",
        [](int nth, const std::string& set) -> std::vector<std::string> {
          return {"-P",         set,  "-e",
                  "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(nth) + "+"};
-       }},
+       },
+       6},
   };
   for (const Injection& injection : injections) {
     int stopped = 0;
     for (int nth = 1; nth <= 100; ++nth) {
       SCOPED_TRACE(std::string(injection.what) + ", call " + std::to_string(nth));
-      ASSERT_EQ(chmod(work.c_str(), 0755), 0);
-      PutEarlierOutputs();
-      for (const char* name : kOutputNames) {
-        ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
-      }
-      ASSERT_EQ(chmod(work.c_str(), 0555), 0);
+      prepare();
       ToolRun run = RunInjected(injection.strace(nth, PathOf("B.D88")), "B.D88", asNobody);
       if (!run.exited || run.status != 0) ++stopped;
       // The disk is filled where it stands: a kill can leave it part-filled,
@@ -296,39 +323,63 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
         EXPECT_EQ(later.status, 3);
       }
     }
-    EXPECT_GT(stopped, 5) << injection.what << ": too few runs were stopped";
+    EXPECT_GE(stopped, injection.mustStop) << injection.what << ": too few runs were stopped";
   }
   ASSERT_EQ(chmod(work.c_str(), 0755), 0);
 }
 
-// Written in place, the new disk is filled only while a second descriptor
-// can empty it again: without one (no descriptor left), the run ends before
-// the fill, with the disk empty rather than part-filled.
+// Written in place, the new disk is filled in memory and reaches its file
+// with one write through the stream that emptied it, which empties it again
+// when the write fails: it needs no second descriptor to undo a fill (with
+// every dup refused the run is whole), and a failed write leaves the disk
+// empty rather than part-filled.
 TEST_F(InjectedFaultTest, InPlaceNoFillWithoutTheMeansToUndoIt) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the outputs to another user";
   OpenWorkDirTo(false);
-  PutEarlierOutputs();
-  for (const char* name : kOutputNames) {
-    ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
-  }
-  ASSERT_EQ(chmod(work.c_str(), 0555), 0);
   RunOptions asNobody;
   asNobody.unprivileged = true;
-  ToolRun run =
-      RunInjected({"-e", "trace=dup,dup2,dup3,fcntl", "-e", "inject=dup,dup2,dup3:error=EMFILE"},
-                  "B.D88", asNobody);
-  ASSERT_EQ(chmod(work.c_str(), 0755), 0);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(Get("QDF4GAME.D88").value_or(Text("missing")), Bytes{});
+  struct Case {
+    const char* what;
+    std::vector<std::string> strace;
+    int status;
+    bool diskWhole;
+  };
+  const Case cases[] = {
+      {"every dup refused",
+       {"-e", "trace=dup,dup2,dup3,fcntl", "-e", "inject=dup,dup2,dup3:error=EMFILE"},
+       0,
+       true},
+      {"the disk's write refused",
+       {"-P", PathOf("QDF4GAME.D88"), "-e", "trace=write", "-e", "inject=write:error=ENOSPC"},
+       2,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+    PutEarlierOutputs();
+    for (const char* name : kOutputNames) {
+      ASSERT_EQ(chown(PathOf(name).c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(work.c_str(), 0555), 0);
+    ToolRun run = RunInjected(c.strace, "B.D88", asNobody);
+    ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(Get("QDF4GAME.D88").value_or(Text("missing")), c.diskWhole ? fromB[4] : Bytes{});
+  }
 }
 
 // SIGINT (Ctrl-C), SIGTERM and SIGHUP (a closed terminal) at any write: the
 // run ends by the signal, its temporary files are gone, and the four cut
 // files are all the earlier set's or all the new one's, never one of each.
 TEST_F(InjectedFaultTest, AnInterruptLeavesNoTemporaryFileAndNoMixedPrograms) {
+  PutEarlierOutputs();
+  const int writesMade = static_cast<int>(TracedCalls({"-e", "trace=write"}, "B.D88").size());
+  ASSERT_GT(writesMade, 0) << "no write was traced; the test shows nothing";
   for (const char* signal : {"INT", "TERM", "HUP"}) {
-    int interrupted = 0;
+    int interrupted = 0, atAWrite = 0;
     for (int nth = 1; nth <= 95; nth += 2) {
+      if (nth <= writesMade) ++atAWrite;
       SCOPED_TRACE(std::string("SIG") + signal + " at write " + std::to_string(nth));
       PutEarlierOutputs();
       ToolRun run = RunInjected(
@@ -346,7 +397,8 @@ TEST_F(InjectedFaultTest, AnInterruptLeavesNoTemporaryFileAndNoMixedPrograms) {
       EXPECT_TRUE(allA || allB) << "the programs are mixed";
       EXPECT_TRUE(IsAOrB(4));
     }
-    EXPECT_GT(interrupted, 10) << signal << ": too few runs were interrupted";
+    // A signal at any write the run makes ends it.
+    EXPECT_GE(interrupted, atAWrite) << signal << ": too few runs were interrupted";
   }
 }
 

@@ -124,9 +124,14 @@ TEST_F(OutputsTest, KilledRunLeavesEveryOutputWhole) {
   if (access(strace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
   const Bytes source = ThirtyDiskBImages();
   const std::vector<Bytes> reference = ReferenceOutputs(source);
-  int killed = 0;
+  for (const char* name : kOutputNames) Put(name, Text(std::string("an earlier ") + name));
+  Put("SOURCE.D88", source);
+  const int writesMade = static_cast<int>(TracedCalls({"-e", "trace=write"}, "SOURCE.D88").size());
+  ASSERT_GT(writesMade, 0) << "no write was traced; the test shows nothing";
+  int killed = 0, atAWrite = 0;
   for (int nthWrite : {1, 2, 3, 4, 5, 6, 8, 11, 15, 20, 40, 80, 119, 120, 121, 122}) {
     SCOPED_TRACE("killed at write " + std::to_string(nthWrite));
+    if (nthWrite <= writesMade) ++atAWrite;
     for (const std::string& name : Listing()) std::filesystem::remove(PathOf(name));
     PutBootLoader();
     for (const char* name : kOutputNames) Put(name, Text(std::string("an earlier ") + name));
@@ -157,7 +162,8 @@ TEST_F(OutputsTest, KilledRunLeavesEveryOutputWhole) {
       EXPECT_TRUE(named) << name << " is not named as the README says";
     }
   }
-  EXPECT_GT(killed, 10) << "strace killed too few runs; the test shows little";
+  // A kill at any write the run makes ends it.
+  EXPECT_GE(killed, atAWrite) << "strace killed too few runs";
 }
 
 // A new file takes the permission bits of the earlier file of its name

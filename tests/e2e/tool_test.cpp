@@ -83,6 +83,53 @@ std::vector<Bytes> ToolTest::ReferenceOutputs(const Bytes& source) {
   return outputs;
 }
 
+std::vector<std::string> ToolTest::TracedCalls(const std::vector<std::string>& filters,
+                                               const std::string& set, const RunOptions& options) {
+  // The trace goes to standard error, the one place that a run as another
+  // user in a directory it may not write can put it; a run without faults
+  // writes nothing there itself.
+  std::vector<std::string> argv = {"strace", "-f", "-qq", "-y"};
+  argv.insert(argv.end(), filters.begin(), filters.end());
+  argv.push_back(ToolPath());
+  argv.push_back(set);
+  RunOptions traced = options;
+  traced.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  ToolRun run = RunProgram("/usr/bin/strace", argv, work, traced);
+  EXPECT_TRUE(run.exited && run.status == 0) << "the traced run failed:\n" << run.err;
+  std::vector<std::string> calls;
+  size_t start = 0;
+  while (start < run.err.size()) {
+    size_t end = run.err.find('\n', start);
+    if (end == std::string::npos) end = run.err.size();
+    const std::string line = run.err.substr(start, end - start);
+    start = end + 1;
+    // "call(...) = result", "[pid N] " before it where the run has more
+    // than one process.
+    size_t name = 0;
+    if (line.compare(0, 5, "[pid ") == 0) name = line.find("] ") + 2;
+    const size_t open = line.find('(', name);
+    if (open == std::string::npos || open == name ||
+        line.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_", name) != open) {
+      continue;
+    }
+    calls.push_back(line);
+  }
+  return calls;
+}
+
+int CountHolding(const std::vector<std::string>& lines, const std::vector<std::string>& texts) {
+  int count = 0;
+  for (const std::string& line : lines) {
+    for (const std::string& text : texts) {
+      if (line.find(text) != std::string::npos) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
 FuseView::FuseView(const std::string& real, const std::string& viewPath, const std::string& options)
     : view(viewPath) {
   if (TargetIsWindows()) {

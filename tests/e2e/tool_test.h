@@ -49,11 +49,21 @@ class ToolTest : public ::testing::Test {
   // work directory, in a directory of their own; in the order of
   // kOutputNames.
   std::vector<Bytes> ReferenceOutputs(const Bytes& source);
+  // The system calls of a run of the tool on set in the work directory, as
+  // strace shows them (one line each, with the file of each descriptor:
+  // -y) under the given filters ("-e", "trace=write"), from a run without
+  // faults. A test that injects a fault at each such call in turn learns
+  // from it how many calls there are to fail.
+  std::vector<std::string> TracedCalls(const std::vector<std::string>& filters,
+                                       const std::string& set, const RunOptions& options = {});
 
   fixture::TempDir base;
   std::string work;
   int referenceCount = 0;
 };
+
+// How many of lines (of TracedCalls) hold any of the texts.
+int CountHolding(const std::vector<std::string>& lines, const std::vector<std::string>& texts);
 
 // Every file a run writes.
 inline const char* const kOutputNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN",
