@@ -44,3 +44,15 @@ int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count
   }
   return static_cast<int32_t>(read);
 }
+
+int64_t FileLengthOf(FILE* stream, int& failure) {
+  const int before = errno;
+  errno = 0;
+  const int64_t length = SeekHostFile(stream, 0, SEEK_END) ? TellHostFile(stream) : -1;
+  if (length < 0) {
+    KeepFirstFailure(failure, errno);
+  } else {
+    errno = before;
+  }
+  return length;
+}

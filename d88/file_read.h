@@ -22,4 +22,8 @@ bool SeekFileTo(FILE* stream, int64_t position, int& failure);
 // failure with the system's errno value; the end of the file is none.
 int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure);
 
+// The length of the file, by a seek to its end; -1 when it cannot be told,
+// the failure kept in failure.
+int64_t FileLengthOf(FILE* stream, int& failure);
+
 #endif

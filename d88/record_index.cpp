@@ -5,12 +5,14 @@
 // is found never depends on it.
 #include "record_index.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
 
+#include "d88_image.h"
 #include "d88_layout.h"
 #include "file_read.h"
 #include "sector_record.h"
@@ -77,6 +79,28 @@ constexpr uint32_t kMostRecords = 1u << 18;
 constexpr uint32_t kMostOutlines = 1u << 15;
 #endif
 constexpr uint32_t kOutlineRecords = 256;
+// The bound on the work (record_index.h): the searches of one open file
+// read at most kMostReadsPerHeader headers for each that the file can hold
+// (one in every 16 bytes, as far as a header can stand), and kReadsPerSearch
+// more for each search, the records of an outline that it may read again.
+// No file that a machine made reaches it: each of its records belongs to one
+// track, whose walk ends at the track's last record (the count of each is the
+// number of the track's records), or at the sector sought before it. A
+// search reads each header of its walk's course at most once, from the file
+// or again from an outline, so it reads no more headers than its own track
+// holds; the tracks lie apart, so searches of no track more than
+// kMostSearchesOfATrack times read at most that many times the headers of
+// the file. A crafted chain, whose walks pass far more records than any track
+// holds, reaches it only where the index cannot keep what they read, and its
+// cost ends in proportion to the file. Fuzz builds bound it closer, so that
+// small inputs reach it.
+#ifdef QDF4GAME_MOST_READS_PER_HEADER
+constexpr uint64_t kMostReadsPerHeader = QDF4GAME_MOST_READS_PER_HEADER;
+constexpr uint64_t kReadsPerSearch = QDF4GAME_READS_PER_SEARCH;
+#else
+constexpr uint64_t kMostReadsPerHeader = RecordIndex::kMostSearchesOfATrack;
+constexpr uint64_t kReadsPerSearch = kOutlineRecords;
+#endif
 // What SearchTail returns when the walk goes on past the tail.
 constexpr int32_t kPassedTail = -2;
 constexpr uint32_t kFilterBits = 64 * 64;
@@ -170,7 +194,7 @@ RecordIndex* RecordIndex::Create() {
   }
   // Zero-filled members are an empty index: no arrays yet.
   auto* index = new (storage) RecordIndex();
-  index->blocks.Forget();
+  index->Forget();
   index->hashKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(index) >> 4) ^
                    static_cast<uint32_t>(std::time(nullptr)) * 0x9E3779B9u;
   return index;
@@ -208,6 +232,36 @@ void RecordIndex::Free() {
 void RecordIndex::Forget() {
   blocks.Forget();
   Free();
+  headerReads = 0;
+  searches = 0;
+  farthestHeaderEnd = 0;
+  fileLength = -1;
+  boundReached = false;
+}
+
+bool RecordIndex::MayReadHeader(FILE* stream, int& failure) {
+  ++headerReads;
+  auto within = [this](int64_t bytes) {
+    return headerReads <= kMostReadsPerHeader * static_cast<uint64_t>(bytes / kSectorHeaderSize) +
+                              kReadsPerSearch * searches;
+  };
+  // The file holds at least the headers read: its length is asked only
+  // where they are not enough, which no file that a machine made needs.
+  if (within(farthestHeaderEnd)) return true;
+  if (fileLength < 0) fileLength = FileLengthOf(stream, failure);
+  if (fileLength < 0) {
+    --headerReads;
+    return false;
+  }
+  const int64_t holds = std::max(fileLength, farthestHeaderEnd);
+  if (within(std::min(holds, kMaxFileOffset + kSectorHeaderSize))) return true;
+  boundReached = true;
+  KeepFirstFailure(failure, kChainsNoDiskHolds);
+  return false;
+}
+
+void RecordIndex::HeaderRead(int64_t position) {
+  farthestHeaderEnd = std::max(farthestHeaderEnd, position + kSectorHeaderSize);
 }
 
 uint32_t RecordIndex::RecordAt(int64_t position) const {
@@ -387,6 +441,7 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
     }
     int64_t position = outline.position;
     for (uint32_t i = 0; i < outline.length; ++i, ++place) {
+      if (!MayReadHeader(stream, failure)) return -1;
       int headerFailure = 0;
       const uint8_t* header =
           blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
@@ -394,6 +449,7 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
         if (headerFailure != 0) KeepFirstFailure(failure, headerFailure);
         return -1;
       }
+      HeaderRead(position);
       const SectorRecord record = DecodeSectorRecord(header);
       if (record.id == id) {
         headerPosition = position;
@@ -408,6 +464,11 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
 
 int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
                           int& failure) {
+  if (boundReached) {
+    KeepFirstFailure(failure, kChainsNoDiskHolds);
+    return -1;
+  }
+  ++searches;
   WalkEnd* walkEnd = EndOfWalkFrom(start);
   uint32_t endRecord = walkEnd != nullptr ? walkEnd->record : kEndUnknown;
   auto learnEnd = [&](uint32_t record) {
@@ -487,14 +548,17 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
       }
     }
 
-    // A record not read before.
+    // A record not read before. Where the bound stops the search or the
+    // read fails, the run stays unread here, to read this header again next
+    // time.
+    if (!MayReadHeader(stream, failure)) return -1;
     int headerFailure = 0;
     const uint8_t* header = blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
     if (header == nullptr && headerFailure != 0) {
-      // The run stays unread here, to read this header again next time.
       KeepFirstFailure(failure, headerFailure);
       return -1;
     }
+    if (header != nullptr) HeaderRead(position);
     const SectorRecord record = header != nullptr ? DecodeSectorRecord(header) : SectorRecord{};
     if (record.count == 0) {
       if (run != kNone) {
@@ -565,5 +629,12 @@ bool RecordIndex::HeaderWasRead(int64_t position, int32_t count) const {
 }
 
 void RecordIndex::Written(int64_t position, int32_t count) {
-  if (count > 0 && (readUnkept || HeaderWasRead(position, count))) Forget();
+  if (count <= 0) return;
+  // The file may have grown; the headers read stay counted, as it is the
+  // same file.
+  fileLength = -1;
+  if (readUnkept || HeaderWasRead(position, count)) {
+    blocks.Forget();
+    Free();
+  }
 }
