@@ -105,4 +105,5 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
   if (facts.readError != 0) {
     PrintMessage(stdout, kMsgListReadFailed, std::strerror(facts.readError));
   }
+  if (facts.chainsNoDiskHolds) PrintMessage(stdout, kMsgListChainsNoDiskHolds);
 }
