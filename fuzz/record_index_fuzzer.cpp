@@ -65,6 +65,9 @@ struct Pair {
   size_t dirty = 0;
   // The index's bound stopped a search: the two objects part there.
   bool stopped = false;
+  // The first sector of the last call that found one, which the index may
+  // answer from what it keeps.
+  std::array<int32_t, 5> lastFound = {-1, -1, -1, -1, -1};
 
   static size_t Reach(int64_t bytes) {
     return static_cast<size_t>(std::clamp<int64_t>(bytes, 0, int64_t{kBufferSize}));
@@ -94,6 +97,7 @@ struct Pair {
       return;
     }
     Require(indexedResult == plainResult, what);
+    if (plainResult > 0) lastFound = {t, c, h, r, n};
     const size_t reach = std::min(Reach(length), Reach(int64_t{plainResult} + 4096));
     Require(std::memcmp(indexedBuffer.data(), plainBuffer.data(), reach) == 0, what);
     dirty = std::max(dirty, reach);
@@ -101,7 +105,8 @@ struct Pair {
   }
   // The call in which the bound stopped a search: up to that search it did
   // what the plain walk did, sector by sector, and then nothing; every later
-  // search fails at once, the failure kept.
+  // search fails at once, the failure kept, also one that found a sector
+  // before.
   void Stopped(int32_t indexedResult, int32_t plainResult, const char* what) {
     stopped = true;
     Require(indexedResult >= 0 && indexedResult <= plainResult, what);
@@ -109,6 +114,8 @@ struct Pair {
     Require(std::memcmp(indexedBuffer.data(), plainBuffer.data(), reach) == 0, what);
     uint8_t byte = 0;
     Require(indexed.ReadSector(79, 39, 1, 5, 3, &byte, 1) == 0 &&
+                indexed.ReadSector(lastFound[0], lastFound[1], lastFound[2], lastFound[3],
+                                   lastFound[4], &byte, 1) == 0 &&
                 indexed.ReadError() == kChainsNoDiskHolds,
             "a search after the bound was reached did not fail");
   }
