@@ -74,14 +74,15 @@ void HintSetNotOpened(const char* path, int error) {
 
 void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts) {
   if (!HintsAreShown()) return;
-  if (error == kChainsNoDiskHolds) {
+  const bool chains = error == kChainsNoDiskHolds;
+  if (chains) {
     PrintHint(kHintSetChainsNoDiskHolds, path);
-    PrintHint(kHintRemakeSet);
   } else {
     PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
   }
   // The cutting lines above named files that were then not written.
   if (cuts.diskBFound) PrintHint(kHintNoProgramWritten);
+  if (chains) PrintHint(kHintRemakeSet);
 }
 
 void HintWriteFailed(const char* fileName, int error) {
