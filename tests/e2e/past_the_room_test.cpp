@@ -5,9 +5,9 @@
 // Disk B, or stop on the bound of the headers that the searches read
 // (record_index.h) as on a set that cannot be read: never anything else.
 // Just past the room the searches read again so little that a run ends well
-// within the bound; far past it, a run stops. Each run takes seconds. Nothing
-// here measures time, but far past the room a run without the bound takes
-// minutes, which CTest's timeout ends (tests/CMakeLists.txt).
+// within the bound; far past it, a run stops there, where without the bound
+// it would read the rest of the chain again for every search, for the best
+// part of a minute. Each run takes seconds; nothing here measures time.
 #include "tool_test.h"
 
 namespace e2e {
