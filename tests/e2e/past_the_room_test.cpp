@@ -87,9 +87,9 @@ TEST_P(PastTheRoomCaseTest, ARunCutsAsOnAPlainSetOrStopsAsOnAnUnreadableOne) {
 }
 
 #ifdef QDF4GAME_PYTHON3
-// The list as JSON (held to its documented shape by list_json_check.py) and
-// as text: all 64 images a Disk B whose cuts succeed, or the images up to
-// the one where the searches stopped, the file not read, and the problem.
+// The list as JSON, held to its documented shape by list_json_check.py: all
+// 64 images a Disk B whose cuts succeed, or the images up to the one where
+// the searches stopped, the file not read, and the problem.
 TEST_P(PastTheRoomCaseTest, TheListGivesThePlainFactsOrTellsWhyItStopped) {
   Put("SOURCE.D88", Crafted(GetParam().records));
   ToolRun json = Run({"--list", "--json", "SOURCE.D88"});
@@ -134,7 +134,12 @@ TEST_P(PastTheRoomCaseTest, TheListGivesThePlainFactsOrTellsWhyItStopped) {
     EXPECT_EQ(diskB.rfind(before, 0), 0u) << diskB;
     EXPECT_EQ(problems, "problems=chains-no-disk-holds");
   }
+}
+#endif
 
+// The list as text, on a pipe: the problem its last line where it stopped.
+TEST_P(PastTheRoomCaseTest, TheListAsTextEndsWithTheProblemWhereItStopped) {
+  Put("SOURCE.D88", Crafted(GetParam().records));
   ToolRun text = Run({"--list", "SOURCE.D88"});
   EXPECT_EQ(text.err, "");
   const size_t problem = text.out.find(kListProblem);
@@ -147,7 +152,6 @@ TEST_P(PastTheRoomCaseTest, TheListGivesThePlainFactsOrTellsWhyItStopped) {
     EXPECT_EQ(problem, text.out.size() - kListProblem.size()) << text.out;
   }
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PastTheRoomCaseTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PastCase>& info) {
@@ -156,37 +160,44 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PastTheRoomCaseTest, ::testing::ValuesIn(kCases)
 
 // Far past the room the bound stops the run, and a person at a terminal is
 // told why, in their language, with the next step.
-TEST_F(PastTheRoomTest, FarPastTheRoomATerminalIsToldWhyTheRunStopped) {
+struct Shown {
+  const char* locale;
+  std::string err;
+};
+
+class PastTheRoomTerminalTest : public PastTheRoomTest,
+                                public ::testing::WithParamInterface<Shown> {};
+
+TEST_P(PastTheRoomTerminalTest, FarPastTheRoomATerminalIsToldWhyTheRunStopped) {
   if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
   Put("SOURCE.D88", Crafted(kFarPast));
-  struct Shown {
-    const char* locale;
-    std::string err;
-  };
-  const Shown shown[] = {
-      {"C.UTF-8",
-       "The file cannot be opened.\n"
-       "cannot read SOURCE.D88: its sector records form chains that no disk holds\n"
-       "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
-       "were\n"
-       "hint: make the set again from its disks and run again\n"},
-      {"ja_JP.UTF-8",
-       "ファイルをオープンできません.\n"
-       "SOURCE.D88 を読み込めません: "
-       "セクタのレコードが、どのディスクにもありえない長さの連なりになっています。\n"
-       "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n"
-       "ヒント: セットをディスクから作り直して、もう一度実行してください。\n"},
-  };
-  for (const Shown& expected : shown) {
-    SCOPED_TRACE(expected.locale);
-    RunOptions options;
-    options.terminal = Terminal::kStderr;
-    options.locale = expected.locale;
-    ToolRun run = Run({"SOURCE.D88"}, options);
-    ASSERT_TRUE(run.exited);
-    ExpectStopped(run, expected.err);
-  }
+  RunOptions options;
+  options.terminal = Terminal::kStderr;
+  options.locale = GetParam().locale;
+  ToolRun run = Run({"SOURCE.D88"}, options);
+  ASSERT_TRUE(run.exited);
+  ExpectStopped(run, GetParam().err);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, PastTheRoomTerminalTest,
+    ::testing::Values(
+        Shown{"C.UTF-8",
+              "The file cannot be opened.\n"
+              "cannot read SOURCE.D88: its sector records form chains that no disk holds\n"
+              "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as "
+              "they were\n"
+              "hint: make the set again from its disks and run again\n"},
+        Shown{"ja_JP.UTF-8",
+              "ファイルをオープンできません.\n"
+              "SOURCE.D88 を読み込めません: "
+              "セクタのレコードが、どのディスクにもありえない長さの連なりになっています。\n"
+              "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。"
+              "以前のファイルはそのままです。\n"
+              "ヒント: セットをディスクから作り直して、もう一度実行してください。\n"}),
+    [](const ::testing::TestParamInfo<Shown>& info) {
+      return info.param.locale[0] == 'C' ? "English" : "Japanese";
+    });
 
 }  // namespace
 }  // namespace e2e
