@@ -2,7 +2,10 @@
 // full, so that an ordinary set costs a few kilobytes and a crafted chain what
 // its records need, up to the room. Where IDs and positions lie in the tables
 // differs from run to run, so that no file can be crafted to crowd them; what
-// is found never depends on it.
+// is found never depends on it, though the search where the bound stops a
+// crafted chain can (an outline's filter tells of other IDs). Builds with a
+// small room take one key, so that the same searches of one file stop alike
+// in every run and a fuzzer's finding replays.
 #include "record_index.h"
 
 #include <algorithm>
@@ -195,8 +198,12 @@ RecordIndex* RecordIndex::Create() {
   // Zero-filled members are an empty index: no arrays yet.
   auto* index = new (storage) RecordIndex();
   index->Forget();
+#ifdef QDF4GAME_MOST_RECORDS
+  index->hashKey = 0x9E3779B9u;
+#else
   index->hashKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(index) >> 4) ^
                    static_cast<uint32_t>(std::time(nullptr)) * 0x9E3779B9u;
+#endif
   return index;
 }
 
