@@ -94,9 +94,10 @@ constexpr uint32_t kOutlineRecords = 256;
 // holds; the tracks lie apart, so searches of no track more than
 // kMostSearchesOfATrack times read at most that many times the headers of
 // the file. A crafted chain, whose walks pass far more records than any track
-// holds, reaches it only where the index cannot keep what they read, and its
-// cost ends in proportion to the file. Fuzz builds bound it closer, so that
-// small inputs reach it.
+// holds, reaches it only where the index cannot keep what they read, or
+// cannot tell from its outlines where they end, and reads it again for every
+// search; its cost then ends in proportion to the file. Fuzz builds bound it
+// closer, so that small inputs reach it.
 #ifdef QDF4GAME_MOST_READS_PER_HEADER
 constexpr uint64_t kMostReadsPerHeader = QDF4GAME_MOST_READS_PER_HEADER;
 constexpr uint64_t kReadsPerSearch = QDF4GAME_READS_PER_SEARCH;

@@ -51,16 +51,17 @@
 
 class RecordIndex {
  public:
-  // An empty index, or null when there is no memory for one. Its tables grow
-  // with what the searches read.
-  static RecordIndex* Create();
   // How often a caller may search each track of a file that a machine made
   // without reaching the bound on the headers read.
   static constexpr int kMostSearchesOfATrack = 16;
+
+  // An empty index, or null when there is no memory for one. Its tables grow
+  // with what the searches read.
+  static RecordIndex* Create();
   static void Destroy(RecordIndex* index);
 
   // Forgets what was read and the headers counted against the bound: a file
-  // opened or closed.
+  // opened or closed, or a write that failed.
   void Forget();
   FileBlocks& Blocks() { return blocks; }
 
