@@ -29,8 +29,9 @@ namespace {
 // which makes the same reads: the marker's track once, and a track of a cut
 // once for each of its sectors that the cut reads, R up to the last sector
 // and then the next track, as ReadSectors steps; GAME1 and GAME1.BIN (GAME2
-// and GAME2.BIN) read the same ones. The record index never stops the
-// searches of a set that a machine made only up to kMostSearchesOfATrack.
+// and GAME2.BIN) read the same ones. The record index's bound on the headers
+// read leaves every set that a machine made alone only for a caller that
+// searches no track more than kMostSearchesOfATrack times.
 constexpr int MostSearchesOfATrack() {
   int searches[kTrackCount] = {};
   searches[kMarkerTrackIndex] += 1;
