@@ -68,8 +68,8 @@ struct RecordIndex::WalkEnd {
 namespace {
 
 // Records kept in full at most: 4 MiB of records and, with the tables three
-// quarters full at most, 2 MiB of positions and 4 MiB of IDs; far more than
-// any real set's searches read. Past them records are kept in outlines, up
+// quarters full at most, 2 MiB of positions, 1 MiB of their filter and 4 MiB
+// of IDs; far more than any real set's searches read. Past them records are kept in outlines, up
 // to kMostOutlines (17 MiB, 8,388,608 records); past those, not at all.
 // The runs, at most one for each record kept in full, add 21 MiB at the
 // worst; with the tool's own buffers all of it stays within 64 MiB.
@@ -185,9 +185,23 @@ struct FilterBits {
   uint32_t bits[4];
 };
 
-// A bit per hash of a header position kept in full: most positions read for
-// the first time are told so without a probe of the table.
-constexpr uint32_t kPositionFilterWords = 1u << 15;
+// Two bits for each header position kept in full, in a filter of 16 bits for
+// each slot of the table of positions (1 MiB once the records kept in full
+// fill their room): nearly every position read for the first time is told so
+// without a probe of the table, also each of the millions to which a crafted
+// chain leads the walks once the room is full.
+constexpr uint32_t kFilterBitsPerSlot = 16;
+
+// Both bits in one word of the filter, so that a look costs one access: the
+// word from the hash's middle bits, the bits from its lowest and highest six.
+struct PositionBits {
+  PositionBits(uint32_t hash, uint32_t mask)
+      : word((hash & mask) / 64), bits(uint64_t{1} << (hash % 64) | uint64_t{1} << (hash >> 26)) {}
+  bool In(const uint64_t* filter) const { return (filter[word] & bits) == bits; }
+  void Set(uint64_t* filter) const { filter[word] |= bits; }
+  uint32_t word;
+  uint64_t bits;
+};
 
 }  // namespace
 
@@ -225,6 +239,7 @@ void RecordIndex::Free() {
   std::free(outlines);
   std::free(positionFilter);
   positionFilter = nullptr;
+  positionFilterMask = 0;
   outlines = nullptr;
   outlineCount = outlineRoom = 0;
   records = nullptr;
@@ -273,11 +288,9 @@ void RecordIndex::HeaderRead(int64_t position) {
 }
 
 uint32_t RecordIndex::RecordAt(int64_t position) const {
-  if (positions == nullptr) return kNone;
+  if (positionFilter == nullptr) return kNone;
   const uint32_t hash = Mix(static_cast<uint32_t>(position), hashKey);
-  if ((positionFilter[hash % (kPositionFilterWords * 64) / 64] >> (hash % 64) & 1) == 0) {
-    return kNone;
-  }
+  if (!PositionBits(hash, positionFilterMask).In(positionFilter)) return kNone;
   for (uint32_t slot = hash & positionMask;; slot = (slot + 1) & positionMask) {
     const uint32_t record = positions[slot];
     if (record == kNone || records[record].position == position) return record;
@@ -346,15 +359,12 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
     return Mix(records[entry.first].id ^ RunOf(entry.first) * 0x85EBCA77u, hashKey);
   };
   // Every allocation first, so that no room leaves the index as it was.
-  if (positionFilter == nullptr) {
-    positionFilter = static_cast<uint64_t*>(std::calloc(kPositionFilterWords, sizeof(uint64_t)));
-  }
-  if (positionFilter == nullptr || recordCount >= kMostRecords ||
-      !MakeRoom(records, recordRoom, recordCount + 1) ||
+  if (recordCount >= kMostRecords || !MakeRoom(records, recordRoom, recordCount + 1) ||
       (!extends && !MakeRoom(runs, runRoom, runCount + 1)) ||
       !MakeRoom(
           positions, positionMask, recordCount, [](uint32_t record) { return record != kNone; },
           positionOf) ||
+      !FitPositionFilter() ||
       !MakeRoom(
           ids, idMask, idCount, [](const IdSlot& entry) { return entry.first != kNone; }, idOf)) {
     return false;
@@ -372,7 +382,7 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
   records[record] = Record{static_cast<uint32_t>(position), id, count, dataLength, kNone};
 
   const uint32_t hash = positionOf(record);
-  positionFilter[hash % (kPositionFilterWords * 64) / 64] |= uint64_t{1} << (hash % 64);
+  PositionBits(hash, positionFilterMask).Set(positionFilter);
   uint32_t slot = hash & positionMask;
   while (positions[slot] != kNone) slot = (slot + 1) & positionMask;
   positions[slot] = record;
@@ -390,6 +400,23 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
       break;
     }
   }
+  return true;
+}
+
+bool RecordIndex::FitPositionFilter() {
+  const uint64_t words =
+      std::max<uint64_t>(kFilterBitsPerSlot * (uint64_t{positionMask} + 1) / 64, 1);
+  if (positionFilter != nullptr && positionFilterMask + uint64_t{1} >= words * 64) return true;
+  auto* grown = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  // A smaller filter still tells right, only less often.
+  if (grown == nullptr) return positionFilter != nullptr;
+  const auto mask = static_cast<uint32_t>(words * 64 - 1);
+  for (uint32_t record = 0; record < recordCount; ++record) {
+    PositionBits(Mix(records[record].position, hashKey), mask).Set(grown);
+  }
+  std::free(positionFilter);
+  positionFilter = grown;
+  positionFilterMask = mask;
   return true;
 }
 

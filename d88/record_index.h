@@ -86,6 +86,7 @@ class RecordIndex {
   uint32_t FirstOfIdFrom(uint32_t run, uint32_t id, uint32_t from) const;
   WalkEnd* EndOfWalkFrom(int64_t start);
   bool Append(uint32_t& run, int64_t position, uint32_t id, uint16_t count, uint16_t dataLength);
+  bool FitPositionFilter();
   bool KeepInOutline(uint32_t& run, int64_t position, uint32_t id, uint16_t count);
   int32_t SearchTail(FILE* stream, const Run& run, int64_t& place, uint32_t id, bool endKnown,
                      int64_t& headerPosition, int& failure);
@@ -105,7 +106,8 @@ class RecordIndex {
   uint32_t idMask, idCount;
   uint32_t* positions;  // per header position: its record (kNone: free)
   uint32_t positionMask;
-  uint64_t* positionFilter;
+  uint64_t* positionFilter;  // bits of the positions kept (positionFilterMask + 1)
+  uint32_t positionFilterMask;
   WalkEnd* walkEnds;  // per start: the record whose count ends its walk
   uint32_t walkEndMask, walkEndCount;
   struct Outline* outlines;  // the tails of the runs
