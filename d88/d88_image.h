@@ -33,6 +33,11 @@ using D88Search = int32_t (*)(FILE* stream, int64_t start, uint32_t id, int64_t&
 // offset of the layout.
 enum class D88IndexEnd { kHeaderNotRead, kImageLimit, kPastLargestOffset };
 
+// The failure that ReadError gives, beside the system's errno values (it is
+// none of them), when the searches stop because the set's sector records form
+// chains that no disk holds (record_index.h says when).
+constexpr int kChainsNoDiskHolds = -1101;
+
 class D88Image {
  public:
   D88Image();
@@ -70,7 +75,7 @@ class D88Image {
   // the two apart, and the caller decides what a failure means, so that a
   // disk that cannot be read does not pass for a set without that disk. Ask
   // it after Open and after the reads; Close keeps it. The
-  // seek before a sector write counts too.
+  // seek before a sector write counts too, and so does kChainsNoDiskHolds.
   int ReadError() const { return readError; }
   // True when path names the very file that is open, however it is spelled
   // or reached (see IsSameHostFile); never for bytes in memory.

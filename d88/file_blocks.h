@@ -49,6 +49,11 @@ class FileBlocks {
     }
     return Read(stream, position, spare, count, failure) == count ? spare : nullptr;
   }
+  // The length of the file read: of the bytes held in memory, or asked of
+  // the stream (-1 when it cannot be told, kept in failure).
+  int64_t FileLength(FILE* stream, int& failure) const {
+    return held.bytes != nullptr ? held.size : FileLengthOf(stream, failure);
+  }
   // Tells the held blocks that count bytes were written through the stream
   // at position, so that they keep showing what the file holds.
   void Written(int64_t position, const uint8_t* bytes, int32_t count);

@@ -53,3 +53,15 @@ int32_t ReadHeldAt(const HeldBytes& held, int64_t position, uint8_t* bytes, int3
   std::memcpy(bytes, held.bytes + position, static_cast<size_t>(copied));
   return copied;
 }
+
+int64_t FileLengthOf(FILE* stream, int& failure) {
+  const int before = errno;
+  errno = 0;
+  const int64_t length = SeekHostFile(stream, 0, SEEK_END) ? TellHostFile(stream) : -1;
+  if (length < 0) {
+    KeepFirstFailure(failure, errno);
+  } else {
+    errno = before;
+  }
+  return length;
+}

@@ -34,4 +34,8 @@ struct HeldBytes {
 // position on, fewer where they end.
 int32_t ReadHeldAt(const HeldBytes& held, int64_t position, uint8_t* bytes, int32_t count);
 
+// The length of the file, by a seek to its end; -1 when it cannot be told,
+// the failure kept in failure.
+int64_t FileLengthOf(FILE* stream, int& failure);
+
 #endif

@@ -2,15 +2,20 @@
 // full, so that an ordinary set costs a few kilobytes and a crafted chain what
 // its records need, up to the room. Where IDs and positions lie in the tables
 // differs from run to run, so that no file can be crafted to crowd them; what
-// is found never depends on it.
+// is found never depends on it, though the search where the bound stops a
+// crafted chain can (an outline's filter tells of other IDs). Builds with a
+// small room take one key, so that the same searches of one file stop alike
+// in every run and a fuzzer's finding replays.
 #include "record_index.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
 
+#include "d88_image.h"
 #include "d88_layout.h"
 #include "file_read.h"
 #include "sector_record.h"
@@ -63,8 +68,8 @@ struct RecordIndex::WalkEnd {
 namespace {
 
 // Records kept in full at most: 4 MiB of records and, with the tables three
-// quarters full at most, 2 MiB of positions and 4 MiB of IDs; far more than
-// any real set's searches read. Past them records are kept in outlines, up
+// quarters full at most, 2 MiB of positions, 1 MiB of their filter and 4 MiB
+// of IDs; far more than any real set's searches read. Past them records are kept in outlines, up
 // to kMostOutlines (17 MiB, 8,388,608 records); past those, not at all.
 // The runs, at most one for each record kept in full, add 21 MiB at the
 // worst; with the tool's own buffers all of it stays within 64 MiB.
@@ -77,6 +82,29 @@ constexpr uint32_t kMostRecords = 1u << 18;
 constexpr uint32_t kMostOutlines = 1u << 15;
 #endif
 constexpr uint32_t kOutlineRecords = 256;
+// The bound on the work (record_index.h): the searches of one open file
+// read at most kMostReadsPerHeader headers for each that the file can hold
+// (one in every 16 bytes, as far as a header can stand), and kReadsPerSearch
+// more for each search, the records of an outline that it may read again.
+// No file that a machine made reaches it: each of its records belongs to one
+// track, whose walk ends at the track's last record (the count of each is the
+// number of the track's records), or at the sector sought before it. A
+// search reads each header of its walk's course at most once, from the file
+// or again from an outline, so it reads no more headers than its own track
+// holds; the tracks lie apart, so searches of no track more than
+// kMostSearchesOfATrack times read at most that many times the headers of
+// the file. A crafted chain, whose walks pass far more records than any track
+// holds, reaches it only where the index cannot keep what they read, or
+// cannot tell from its outlines where they end, and reads it again for every
+// search; its cost then ends in proportion to the file. Fuzz builds bound it
+// closer, so that small inputs reach it.
+#ifdef QDF4GAME_MOST_READS_PER_HEADER
+constexpr uint64_t kMostReadsPerHeader = QDF4GAME_MOST_READS_PER_HEADER;
+constexpr uint64_t kReadsPerSearch = QDF4GAME_READS_PER_SEARCH;
+#else
+constexpr uint64_t kMostReadsPerHeader = RecordIndex::kMostSearchesOfATrack;
+constexpr uint64_t kReadsPerSearch = kOutlineRecords;
+#endif
 // What SearchTail returns when the walk goes on past the tail.
 constexpr int32_t kPassedTail = -2;
 constexpr uint32_t kFilterBits = 64 * 64;
@@ -157,9 +185,23 @@ struct FilterBits {
   uint32_t bits[4];
 };
 
-// A bit per hash of a header position kept in full: most positions read for
-// the first time are told so without a probe of the table.
-constexpr uint32_t kPositionFilterWords = 1u << 15;
+// Two bits for each header position kept in full, in a filter of 16 bits for
+// each slot of the table of positions (1 MiB once the records kept in full
+// fill their room): nearly every position read for the first time is told so
+// without a probe of the table, also each of the millions to which a crafted
+// chain leads the walks once the room is full.
+constexpr uint32_t kFilterBitsPerSlot = 16;
+
+// Both bits in one word of the filter, so that a look costs one access: the
+// word from the hash's middle bits, the bits from its lowest and highest six.
+struct PositionBits {
+  PositionBits(uint32_t hash, uint32_t mask)
+      : word((hash & mask) / 64), bits(uint64_t{1} << (hash % 64) | uint64_t{1} << (hash >> 26)) {}
+  bool In(const uint64_t* filter) const { return (filter[word] & bits) == bits; }
+  void Set(uint64_t* filter) const { filter[word] |= bits; }
+  uint32_t word;
+  uint64_t bits;
+};
 
 }  // namespace
 
@@ -170,9 +212,13 @@ RecordIndex* RecordIndex::Create() {
   }
   // Zero-filled members are an empty index: no arrays yet.
   auto* index = new (storage) RecordIndex();
-  index->blocks.Forget();
+  index->Forget();
+#ifdef QDF4GAME_MOST_RECORDS
+  index->hashKey = 0x9E3779B9u;
+#else
   index->hashKey = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(index) >> 4) ^
                    static_cast<uint32_t>(std::time(nullptr)) * 0x9E3779B9u;
+#endif
   return index;
 }
 
@@ -193,6 +239,7 @@ void RecordIndex::Free() {
   std::free(outlines);
   std::free(positionFilter);
   positionFilter = nullptr;
+  positionFilterMask = 0;
   outlines = nullptr;
   outlineCount = outlineRoom = 0;
   records = nullptr;
@@ -208,14 +255,42 @@ void RecordIndex::Free() {
 void RecordIndex::Forget() {
   blocks.Forget();
   Free();
+  headerReads = 0;
+  searches = 0;
+  farthestHeaderEnd = 0;
+  fileLength = -1;
+  boundReached = false;
+}
+
+bool RecordIndex::MayReadHeader(FILE* stream, int& failure) {
+  ++headerReads;
+  auto within = [this](int64_t bytes) {
+    return headerReads <= kMostReadsPerHeader * static_cast<uint64_t>(bytes / kSectorHeaderSize) +
+                              kReadsPerSearch * searches;
+  };
+  // The file holds at least the headers read: its length is asked only
+  // where they are not enough, which no file that a machine made needs.
+  if (within(farthestHeaderEnd)) return true;
+  if (fileLength < 0) fileLength = blocks.FileLength(stream, failure);
+  if (fileLength < 0) {
+    --headerReads;
+    return false;
+  }
+  const int64_t holds = std::max(fileLength, farthestHeaderEnd);
+  if (within(std::min(holds, kMaxFileOffset + kSectorHeaderSize))) return true;
+  boundReached = true;
+  KeepFirstFailure(failure, kChainsNoDiskHolds);
+  return false;
+}
+
+void RecordIndex::HeaderRead(int64_t position) {
+  farthestHeaderEnd = std::max(farthestHeaderEnd, position + kSectorHeaderSize);
 }
 
 uint32_t RecordIndex::RecordAt(int64_t position) const {
-  if (positions == nullptr) return kNone;
+  if (positionFilter == nullptr) return kNone;
   const uint32_t hash = Mix(static_cast<uint32_t>(position), hashKey);
-  if ((positionFilter[hash % (kPositionFilterWords * 64) / 64] >> (hash % 64) & 1) == 0) {
-    return kNone;
-  }
+  if (!PositionBits(hash, positionFilterMask).In(positionFilter)) return kNone;
   for (uint32_t slot = hash & positionMask;; slot = (slot + 1) & positionMask) {
     const uint32_t record = positions[slot];
     if (record == kNone || records[record].position == position) return record;
@@ -284,15 +359,12 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
     return Mix(records[entry.first].id ^ RunOf(entry.first) * 0x85EBCA77u, hashKey);
   };
   // Every allocation first, so that no room leaves the index as it was.
-  if (positionFilter == nullptr) {
-    positionFilter = static_cast<uint64_t*>(std::calloc(kPositionFilterWords, sizeof(uint64_t)));
-  }
-  if (positionFilter == nullptr || recordCount >= kMostRecords ||
-      !MakeRoom(records, recordRoom, recordCount + 1) ||
+  if (recordCount >= kMostRecords || !MakeRoom(records, recordRoom, recordCount + 1) ||
       (!extends && !MakeRoom(runs, runRoom, runCount + 1)) ||
       !MakeRoom(
           positions, positionMask, recordCount, [](uint32_t record) { return record != kNone; },
           positionOf) ||
+      !FitPositionFilter() ||
       !MakeRoom(
           ids, idMask, idCount, [](const IdSlot& entry) { return entry.first != kNone; }, idOf)) {
     return false;
@@ -310,7 +382,7 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
   records[record] = Record{static_cast<uint32_t>(position), id, count, dataLength, kNone};
 
   const uint32_t hash = positionOf(record);
-  positionFilter[hash % (kPositionFilterWords * 64) / 64] |= uint64_t{1} << (hash % 64);
+  PositionBits(hash, positionFilterMask).Set(positionFilter);
   uint32_t slot = hash & positionMask;
   while (positions[slot] != kNone) slot = (slot + 1) & positionMask;
   positions[slot] = record;
@@ -328,6 +400,23 @@ bool RecordIndex::Append(uint32_t& run, int64_t position, uint32_t id, uint16_t 
       break;
     }
   }
+  return true;
+}
+
+bool RecordIndex::FitPositionFilter() {
+  const uint64_t words =
+      std::max<uint64_t>(kFilterBitsPerSlot * (uint64_t{positionMask} + 1) / 64, 1);
+  if (positionFilter != nullptr && positionFilterMask + uint64_t{1} >= words * 64) return true;
+  auto* grown = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  // A smaller filter still tells right, only less often.
+  if (grown == nullptr) return positionFilter != nullptr;
+  const auto mask = static_cast<uint32_t>(words * 64 - 1);
+  for (uint32_t record = 0; record < recordCount; ++record) {
+    PositionBits(Mix(records[record].position, hashKey), mask).Set(grown);
+  }
+  std::free(positionFilter);
+  positionFilter = grown;
+  positionFilterMask = mask;
   return true;
 }
 
@@ -387,6 +476,7 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
     }
     int64_t position = outline.position;
     for (uint32_t i = 0; i < outline.length; ++i, ++place) {
+      if (!MayReadHeader(stream, failure)) return -1;
       int headerFailure = 0;
       const uint8_t* header =
           blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
@@ -394,6 +484,7 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
         if (headerFailure != 0) KeepFirstFailure(failure, headerFailure);
         return -1;
       }
+      HeaderRead(position);
       const SectorRecord record = DecodeSectorRecord(header);
       if (record.id == id) {
         headerPosition = position;
@@ -408,6 +499,11 @@ int32_t RecordIndex::SearchTail(FILE* stream, const Run& run, int64_t& place, ui
 
 int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& headerPosition,
                           int& failure) {
+  if (boundReached) {
+    KeepFirstFailure(failure, kChainsNoDiskHolds);
+    return -1;
+  }
+  ++searches;
   WalkEnd* walkEnd = EndOfWalkFrom(start);
   uint32_t endRecord = walkEnd != nullptr ? walkEnd->record : kEndUnknown;
   auto learnEnd = [&](uint32_t record) {
@@ -487,14 +583,17 @@ int32_t RecordIndex::Find(FILE* stream, int64_t start, uint32_t id, int64_t& hea
       }
     }
 
-    // A record not read before.
+    // A record not read before. Where the bound stops the search or the
+    // read fails, the run stays unread here, to read this header again next
+    // time.
+    if (!MayReadHeader(stream, failure)) return -1;
     int headerFailure = 0;
     const uint8_t* header = blocks.View(stream, position, spare, kSectorHeaderSize, headerFailure);
     if (header == nullptr && headerFailure != 0) {
-      // The run stays unread here, to read this header again next time.
       KeepFirstFailure(failure, headerFailure);
       return -1;
     }
+    if (header != nullptr) HeaderRead(position);
     const SectorRecord record = header != nullptr ? DecodeSectorRecord(header) : SectorRecord{};
     if (record.count == 0) {
       if (run != kNone) {
@@ -565,5 +664,12 @@ bool RecordIndex::HeaderWasRead(int64_t position, int32_t count) const {
 }
 
 void RecordIndex::Written(int64_t position, int32_t count) {
-  if (count > 0 && (readUnkept || HeaderWasRead(position, count))) Forget();
+  if (count <= 0) return;
+  // The file may have grown; the headers read stay counted, as it is the
+  // same file.
+  fileLength = -1;
+  if (readUnkept || HeaderWasRead(position, count)) {
+    blocks.Forget();
+    Free();
+  }
 }

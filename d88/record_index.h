@@ -32,6 +32,15 @@
 // at the cost of a look at each and reads again only where one may concern
 // it; past 32,768 outlines a search walks on without keeping what it reads.
 // All of it stays within 64 MiB.
+//
+// Where the room cannot hold what the searches read, the work is bounded
+// instead: the searches of one open file read at most 16 times as many
+// headers as it can hold (its length over 16 bytes), and 256 more for each
+// search; the search that would read one more fails with kChainsNoDiskHolds
+// (d88_image.h), and so does every later one until the file is opened
+// again. The bound only ends searches and never changes what one finds, so
+// every answer given is still the plain walk's; and no file that a machine
+// made reaches it (record_index.cpp says why).
 #ifndef D88_RECORD_INDEX_H
 #define D88_RECORD_INDEX_H
 
@@ -42,11 +51,17 @@
 
 class RecordIndex {
  public:
+  // How often a caller may search each track of a file that a machine made
+  // without reaching the bound on the headers read.
+  static constexpr int kMostSearchesOfATrack = 16;
+
   // An empty index, or null when there is no memory for one. Its tables grow
   // with what the searches read.
   static RecordIndex* Create();
   static void Destroy(RecordIndex* index);
 
+  // Forgets what was read and the headers counted against the bound: a file
+  // opened or closed, or a write that failed.
   void Forget();
   FileBlocks& Blocks() { return blocks; }
 
@@ -71,10 +86,13 @@ class RecordIndex {
   uint32_t FirstOfIdFrom(uint32_t run, uint32_t id, uint32_t from) const;
   WalkEnd* EndOfWalkFrom(int64_t start);
   bool Append(uint32_t& run, int64_t position, uint32_t id, uint16_t count, uint16_t dataLength);
+  bool FitPositionFilter();
   bool KeepInOutline(uint32_t& run, int64_t position, uint32_t id, uint16_t count);
   int32_t SearchTail(FILE* stream, const Run& run, int64_t& place, uint32_t id, bool endKnown,
                      int64_t& headerPosition, int& failure);
   bool HeaderWasRead(int64_t position, int32_t count) const;
+  bool MayReadHeader(FILE* stream, int& failure);
+  void HeaderRead(int64_t position);
   void Free();
 
   FileBlocks blocks;
@@ -88,12 +106,20 @@ class RecordIndex {
   uint32_t idMask, idCount;
   uint32_t* positions;  // per header position: its record (kNone: free)
   uint32_t positionMask;
-  uint64_t* positionFilter;
+  uint64_t* positionFilter;  // bits of the positions kept (positionFilterMask + 1)
+  uint32_t positionFilterMask;
   WalkEnd* walkEnds;  // per start: the record whose count ends its walk
   uint32_t walkEndMask, walkEndCount;
   struct Outline* outlines;  // the tails of the runs
   uint32_t outlineCount, outlineRoom;
   bool readUnkept;  // a search read headers that it could not keep
+  // The bound on the headers read: how many were read, and how many
+  // searches made, since the file was opened, the end of the farthest header
+  // (the file holds at least that), and the file's length once asked.
+  uint64_t headerReads, searches;
+  int64_t farthestHeaderEnd;
+  int64_t fileLength;  // -1: not asked yet
+  bool boundReached;
 };
 
 #endif

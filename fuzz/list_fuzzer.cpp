@@ -9,7 +9,8 @@
 //    offset inside the file, a piece left over shorter than a header;
 //  - an image is Disk B in the list exactly when the pass recognises it,
 //    and for a Disk B the list's GAME1 and GAME2 cuts succeed exactly when
-//    the pass's cuts of them do.
+//    the pass's cuts of them do; where the bound on the headers read stops
+//    the list's searches, the pass's stop at the same image.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -61,12 +62,20 @@ void CompareWithThePass() {
   std::memset(workBuf, 0, sizeof workBuf);
   SilencedStreams silenced;
   if (!theImage.Open(kSourceFile, D88Access::kReadOnly)) return;
-  Require(theImage.GetImageCount() == facts.imageCount, kTarget, "the image count differs");
+  // Where the bound on the headers read stopped the list's searches, it
+  // lists the images up to there, and the pass, making the same searches
+  // (the fuzz build's index takes one hash key), stops at the same image.
+  Require(facts.chainsNoDiskHolds ? theImage.GetImageCount() >= facts.imageCount
+                                  : theImage.GetImageCount() == facts.imageCount,
+          kTarget, "the image count differs");
   for (int32_t index = 0; index < facts.imageCount; ++index) {
     theImage.SelectImage(index);
     ProgramCuts cuts;
     ProcessImage(index, cuts);
     DropCutFiles();
+    const bool stopped = theImage.ReadError() == kChainsNoDiskHolds;
+    Require(stopped == (facts.chainsNoDiskHolds && index == facts.imageCount - 1), kTarget,
+            "the pass stops elsewhere than the list");
     if (theImage.ReadError() != 0) break;
     const ImageFacts& image = facts.images[index];
     Require(cuts.diskBFound == image.diskB, kTarget, "Disk B differs from the pass");

@@ -5,8 +5,9 @@
 // kinds with loader files and earlier programs that are missing, empty,
 // ordinary or larger than their workBuf regions (whole_run_input.h); for the
 // comparison of the walks, the accessor's seeds and files whose tracks share
-// records. Source disks carry only the tracks the tool reads
-// (fixture::SparseSourceDisk), to keep seeds small.
+// records; and a chain that every search reads again, which the fuzz build's
+// bound on the headers read stops. Source disks carry only the tracks the
+// tool reads (fixture::SparseSourceDisk), to keep seeds small.
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,6 +74,19 @@ Seeds D88Seeds(const Bytes& blankImage) {
   seeds.emplace_back("two_disk_b_second_short",
                      fixture::BuildFile({SparseSourceDisk(10, 1), ShortRun(11, 72, 1)}));
   seeds.emplace_back("blank_image", blankImage);
+
+  // One image whose tracks all lead into a chain of 6,000 records before the
+  // sectors of Disk B, with counts that would end walks one place before and
+  // one place after this one in turn: no outline of the small room can rule
+  // out the end of the walk, so every search reads the chain again from
+  // them, and the fuzz build's bound on the headers read stops the pass.
+  Bytes readAgain = fixture::SharedChainSet(SparseSourceDisk(26, 1), 1, 6000, true);
+  for (int j = 0; j < 6000; ++j) {
+    const int count = j % 2 == 0 ? j + 2 : j;
+    readAgain[688 + 16 * j + 4] = static_cast<uint8_t>(count);
+    readAgain[688 + 16 * j + 5] = static_cast<uint8_t>(count >> 8);
+  }
+  seeds.emplace_back("chain_read_again", readAgain);
   return seeds;
 }
 
@@ -113,6 +127,7 @@ Seeds WholeRunSeeds(const Seeds& sources) {
   seed("cut_short_earlier", {ipl, ipl2, game1, game2}, source("cut_short"));
   seed("empty_source", {ipl, ipl2, game1, game2}, Bytes{});
   seed("blank_image_source", {ipl, ipl2, game1, bigGame1}, source("blank_image"));
+  seed("chain_read_again", {ipl, ipl2, game1, game2}, source("chain_read_again"));
   // Links at the names: loaders followed, programs neither read back nor
   // written through.
   auto linked = [](FileSpec file) {

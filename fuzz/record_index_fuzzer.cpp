@@ -13,8 +13,11 @@
 // and so must ReadError() after each call (a scratch file reads without a
 // failure, so one that either object reports is one it made up) and the two
 // files in the end; a difference traps. The fuzz build gives the index a room
-// of 48 records and 48 outlines, so that every part of it is met on small
-// inputs.
+// of 48 records and 48 outlines, and a close bound on the headers its
+// searches read, so that every part of it is met on small inputs. Where the
+// bound stops a search, that call gives what the plain walk gives up to the
+// search that failed, ReadError() is kChainsNoDiskHolds, and every later
+// search fails too; the comparison ends there.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -60,6 +63,11 @@ struct Pair {
   D88Image indexed, plain;
   Bytes indexedBuffer = Bytes(kBufferSize, 0xEE), plainBuffer = Bytes(kBufferSize, 0xEE);
   size_t dirty = 0;
+  // The index's bound stopped a search: the two objects part there.
+  bool stopped = false;
+  // The first sector of the last call that found one, which the index may
+  // answer from what it keeps.
+  std::array<int32_t, 5> lastFound = {-1, -1, -1, -1, -1};
 
   static size_t Reach(int64_t bytes) {
     return static_cast<size_t>(std::clamp<int64_t>(bytes, 0, int64_t{kBufferSize}));
@@ -78,16 +86,38 @@ struct Pair {
   void Same(int32_t (D88Image::*call)(int32_t, int32_t, int32_t, int32_t, int32_t, Buffer, int32_t),
             int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length, uint8_t fill,
             const char* what) {
+    if (stopped) return;
     // What a write takes from the buffer: the first 4 KiB of it in the fill,
     // the rest as the buffers held it, the same in both.
     Fill(fill, fill == 0xEE ? 0 : std::min<size_t>(Reach(length), 4096));
     const int32_t indexedResult = (indexed.*call)(t, c, h, r, n, indexedBuffer.data(), length);
     const int32_t plainResult = (plain.*call)(t, c, h, r, n, plainBuffer.data(), length);
+    if (indexed.ReadError() == kChainsNoDiskHolds && plain.ReadError() == 0) {
+      Stopped(indexedResult, plainResult, what);
+      return;
+    }
     Require(indexedResult == plainResult, what);
+    if (plainResult > 0) lastFound = {t, c, h, r, n};
     const size_t reach = std::min(Reach(length), Reach(int64_t{plainResult} + 4096));
     Require(std::memcmp(indexedBuffer.data(), plainBuffer.data(), reach) == 0, what);
     dirty = std::max(dirty, reach);
     SameReadError(what);
+  }
+  // The call in which the bound stopped a search: up to that search it did
+  // what the plain walk did, sector by sector, and then nothing; every later
+  // search fails at once, the failure kept, also one that found a sector
+  // before.
+  void Stopped(int32_t indexedResult, int32_t plainResult, const char* what) {
+    stopped = true;
+    Require(indexedResult >= 0 && indexedResult <= plainResult, what);
+    const size_t reach = Reach(indexedResult);
+    Require(std::memcmp(indexedBuffer.data(), plainBuffer.data(), reach) == 0, what);
+    uint8_t byte = 0;
+    Require(indexed.ReadSector(79, 39, 1, 5, 3, &byte, 1) == 0 &&
+                indexed.ReadSector(lastFound[0], lastFound[1], lastFound[2], lastFound[3],
+                                   lastFound[4], &byte, 1) == 0 &&
+                indexed.ReadError() == kChainsNoDiskHolds,
+            "a search after the bound was reached did not fail");
   }
   void SameReadError(const char* what) { Require(indexed.ReadError() == plain.ReadError(), what); }
   void ReadSector(int32_t t, int32_t c, int32_t h, int32_t r, int32_t n, int32_t length) {
@@ -109,6 +139,7 @@ struct Pair {
   // walk finds only where it runs on past its own records); the listings
   // must agree too.
   void ReadEveryListedSector(bool reverse, int32_t length) {
+    if (stopped) return;
     static uint8_t ids[kTrackCount][4 * 16];
     int32_t listed[kTrackCount];
     // Tracks whose entries agree walk the same records: the first of them is
@@ -175,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pair.SameReadError("Open differs");
   const int32_t count = pair.indexed.GetImageCount();
   Require(count == pair.plain.GetImageCount(), "GetImageCount differs");
-  for (int32_t index = -1; index <= count; ++index) {
+  for (int32_t index = -1; index <= count && !pair.stopped; ++index) {
     bool selected = pair.indexed.SelectImage(index);
     Require(selected == pair.plain.SelectImage(index), "SelectImage differs");
     pair.SameReadError("SelectImage differs");
@@ -195,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // of the whole image.
     int32_t firstOfEntry[kTrackCount];
     FirstTrackOfEachEntry(pair.indexed, firstOfEntry);
-    for (int32_t t = 0; t < kTrackCount; ++t) {
+    for (int32_t t = 0; t < kTrackCount && !pair.stopped; ++t) {
       if (firstOfEntry[t] != t) continue;
       uint8_t ids[4 * 16];
       int32_t listed = pair.indexed.GetSectorIds(t, ids, sizeof ids);
@@ -217,6 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pair.ReadSectors(trackIndex, c, h, r, n, length);
   }
   Require(pair.indexed.Close() == pair.plain.Close(), "closing differs");
-  Require(fixture::ReadFile(indexedPath) == fixture::ReadFile(plainPath), "the files differ");
+  // Where the bound stopped the index, the plain walk's writes went on.
+  if (!pair.stopped) {
+    Require(fixture::ReadFile(indexedPath) == fixture::ReadFile(plainPath), "the files differ");
+  }
   return 0;
 }

@@ -83,26 +83,39 @@ void Require(bool holds, const char* what) { ::Require(holds, "whole_run_fuzzer"
 struct Cuts {
   bool diskB = false;
   std::optional<Bytes> game1, game2;
+  // The bound on the headers that the index's searches read stopped them.
+  bool stopped = false;
 };
 
 // What the tool's pass must cut: a second accessor object walks the images
 // the way the pass is specified to, and keeps the last whole read of each
-// program from an image that carries the marker.
+// program from an image that carries the marker. It makes the pass's own
+// searches, each program read twice as for its two files, so that where the
+// bound stops them (the fuzz build's index takes one hash key), it stops the
+// pass's too.
 Cuts ExpectedCuts(const char* path) {
   Cuts cuts;
   D88Image source;
   if (!source.Open(path, D88Access::kReadOnly)) return cuts;
-  for (int32_t index = 0; index < source.GetImageCount(); ++index) {
+  for (int32_t index = 0; index < source.GetImageCount() && !cuts.stopped; ++index) {
     if (!source.SelectImage(index)) continue;
     source.SetSectorRange(1, 5);
     uint8_t marker = 0;
-    if (source.ReadSector(79, 39, 1, 5, 3, &marker, 1) != 1 || marker != 1) continue;
+    const bool found = source.ReadSector(79, 39, 1, 5, 3, &marker, 1) == 1 && marker == 1;
+    cuts.stopped = source.ReadError() == kChainsNoDiskHolds;
+    if (!found || cuts.stopped) continue;
     cuts.diskB = true;
     Bytes game1(kGame1Bytes), game2(kGame2Bytes);
-    if (source.ReadSectors(70, 35, 0, 3, 3, game1.data(), kGame1Bytes) == kGame1Bytes)
-      cuts.game1 = game1;
-    if (source.ReadSectors(72, 36, 0, 4, 3, game2.data(), kGame2Bytes) == kGame2Bytes)
-      cuts.game2 = game2;
+    for (int twice = 0; twice < 2 && !cuts.stopped; ++twice) {
+      if (source.ReadSectors(70, 35, 0, 3, 3, game1.data(), kGame1Bytes) == kGame1Bytes)
+        cuts.game1 = game1;
+      cuts.stopped = source.ReadError() == kChainsNoDiskHolds;
+    }
+    for (int twice = 0; twice < 2 && !cuts.stopped; ++twice) {
+      if (source.ReadSectors(72, 36, 0, 4, 3, game2.data(), kGame2Bytes) == kGame2Bytes)
+        cuts.game2 = game2;
+      cuts.stopped = source.ReadError() == kChainsNoDiskHolds;
+    }
   }
   source.Close();
   return cuts;
@@ -321,6 +334,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Require(newImage == kEarlierNewImage, "the earlier new disk was changed by a failed run");
   }
+  // Where the bound stops the searches, the run stops as on a set that
+  // cannot be read.
+  if (cuts.stopped) Require(status == kStatusNoSource, "the run went on where its searches stop");
   // A run that cannot open its source ends before any cut.
   if (status == kStatusNoSource) cuts = {};
   if (cuts.game1) {

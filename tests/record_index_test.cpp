@@ -450,4 +450,63 @@ TEST_F(RecordIndexTest, EverySectorOfAFullDiskReadsWhole) {
   }
 }
 
+// Every header that a search reads counts against the bound, within the room
+// too. Track 0's walk fills the records kept in full, so that track 1's walk
+// is kept in outlines; its counts take turns at ending walks one place before
+// and one place after it, so that every outline may hold the count that ends
+// it, and every search reads them all again, 65,000 headers, where a walk of
+// a track's own records would read a few. The bound stops one such search
+// where the plain walk goes on; until then each finds what the plain walk
+// finds, and from then on every search fails with kChainsNoDiskHolds.
+TEST_F(RecordIndexTest, OutlinesReadAgainByEverySearchComeToTheBound) {
+  DiskImage disk;
+  Track& filler = disk.tracks[0];
+  for (int j = 0; j < (1 << 18) + 100; ++j) {
+    // A count of j, less than its place plus 1, never ends the walk.
+    const auto count = static_cast<uint16_t>(j % 65536 == 0 ? 0xFFFF : j % 65536);
+    SectorRecord record = Record(static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), count, {});
+    record.h = static_cast<uint8_t>(j >> 16);
+    record.n = 0;
+    filler.push_back(record);
+  }
+  filler.push_back(Record(0, 0, 0, {}));  // a count of 0 ends the walk
+  constexpr int kOutlined = 65000;
+  Track& outlined = disk.tracks[1];
+  for (int k = 0; k < kOutlined; ++k) {
+    const int count = k == kOutlined - 1 ? kOutlined : k % 2 == 0 ? k + 2 : k;
+    SectorRecord record = Record(static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8),
+                                 static_cast<uint16_t>(count), Bytes(1, static_cast<uint8_t>(k)));
+    record.n = 2;
+    outlined.push_back(record);
+  }
+  Open(fixture::BuildImage(disk));
+  D88Image plain;
+  plain.SearchWith(PlainWalk);
+  ASSERT_TRUE(plain.Open(path.c_str()) && plain.SelectImage(0));
+  uint8_t a[4] = {}, b[4] = {};
+  ASSERT_EQ(image.ReadSector(0, 0xEE, 0, 0xEE, 1, a, 4), 0);
+  // The last record of track 1, and a sector that no track holds, in turn.
+  const int last = kOutlined - 1;
+  int stoppedAt = 0;
+  for (int search = 1; search <= 200 && stoppedAt == 0; ++search) {
+    const int c = search % 2 == 0 ? last & 0xFF : 0xEE, r = search % 2 == 0 ? last >> 8 : 0xEE;
+    const int n = search % 2 == 0 ? 2 : 1;
+    const int32_t got = image.ReadSector(1, c, 0, r, n, a, 4);
+    if (image.ReadError() == kChainsNoDiskHolds) {
+      stoppedAt = search;
+      EXPECT_EQ(got, 0);
+      break;
+    }
+    ASSERT_EQ(got, plain.ReadSector(1, c, 0, r, n, b, 4)) << "search " << search;
+    ASSERT_EQ(a[0], b[0]);
+    ASSERT_EQ(image.ReadError(), 0) << "search " << search;
+  }
+  ASSERT_GT(stoppedAt, 1) << "never stopped, or stopped at once";
+  EXPECT_EQ(image.ReadSector(1, last & 0xFF, 0, last >> 8, 2, a, 4), 0);
+  EXPECT_EQ(image.ReadSector(0, 5, 0, 0, 0, a, 4), 0);
+  EXPECT_EQ(image.ReadError(), kChainsNoDiskHolds);
+  EXPECT_EQ(plain.ReadSector(1, last & 0xFF, 0, last >> 8, 2, b, 4), 1);
+  EXPECT_EQ(plain.ReadError(), 0);
+}
+
 }  // namespace

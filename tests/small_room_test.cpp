@@ -1,6 +1,8 @@
 // The record index with a room of 48 records kept in full and 48 outlines, as
 // the fuzz build has it, so that files of a few kilobytes reach past both:
-// what a search reads there must not outlive a write that changes it.
+// what a search reads there must not outlive a write that changes it; and
+// past the room the bound on the headers that the searches read stops a
+// crafted chain, and never a set that a machine made.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "d88_image.h"
 #include "plain_walk.h"
+#include "record_index.h"
 #include "temp_dir.h"
 
 namespace {
@@ -188,6 +191,148 @@ TEST(SmallRoomTest, WalksThroughOutlinesFindWhatThePlainWalkFinds) {
     }
   }
   EXPECT_GT(found, 0);
+}
+
+// Track 0 fills the room, so that the walks after it are read again by every
+// search.
+constexpr int kFiller = kRoom + kRoom * 256 + 64;
+
+// A set that a machine made, however large: every track a walk of its own
+// records, each with the count of its track, here with one data byte each
+// (about the most records its bytes can hold). Past the room, where every
+// search reads its whole track again, each track searched as often as a
+// caller may, for sectors near its end and for one that is not there, is
+// never stopped, and every answer is the plain walk's.
+TEST(SmallRoomTest, ASetThatAMachineMadeIsNeverStopped) {
+  FileBytes file;
+  size_t at = 688;
+  constexpr int kRecords = 16000;
+  const int counts[] = {kFiller, kRecords, kRecords, kRecords, kRecords};
+  for (int t = 0; t < 5; ++t) {
+    file.Track(t, at);
+    for (int j = 0; j < counts[t]; ++j) {
+      at = file.Header(at, static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8),
+                       static_cast<uint16_t>(counts[t]), 1);
+    }
+  }
+  const Bytes bytes = file.Close();
+  fixture::TempDir dir;
+  const std::string path = dir / "made.d88";
+  ASSERT_TRUE(Write(path, bytes));
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  ASSERT_TRUE(indexed.Open(path.c_str()) && indexed.SelectImage(0));
+  ASSERT_TRUE(plain.Open(path.c_str()) && plain.SelectImage(0));
+  uint8_t a[4] = {}, b[4] = {};
+  ASSERT_EQ(indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 4), 0);
+  int found = 0;
+  for (int t = 1; t < 5; ++t) {
+    for (int k = 0; k < RecordIndex::kMostSearchesOfATrack; ++k) {
+      // Every fourth search for a sector that no track holds.
+      const int j = kRecords - 1 - k;
+      const int c = k % 4 == 0 ? 0xAB : j & 0xFF, r = k % 4 == 0 ? 0xFE : j >> 8;
+      const int32_t got = indexed.ReadSector(t, c, 0, r, 0, a, 4);
+      ASSERT_EQ(got, plain.ReadSector(t, c, 0, r, 0, b, 4)) << "track " << t << ", search " << k;
+      ASSERT_EQ(indexed.ReadError(), 0) << "track " << t << ", search " << k;
+      found += got;
+    }
+  }
+  EXPECT_EQ(found, 4 * 12);
+}
+
+// A crafted chain past the room, whose walk never ends by a count, searched
+// again and again for a sector that it does not hold: each search reads again
+// what the room could not keep, until the bound stops one. Up to there every
+// answer is the plain walk's; that search and every later one fail with
+// kChainsNoDiskHolds, also of a sector found before in what the index keeps;
+// the file opened again is searched afresh. The same chain in a file 16
+// times as long is not stopped there: the bound follows the file's length,
+// not the part of it read.
+TEST(SmallRoomTest, AChainPastTheRoomIsStoppedByTheBoundOnTheHeadersRead) {
+  FileBytes file;
+  size_t at = 688;
+  file.Track(0, at);
+  for (int j = 0; j < kFiller + 2000; ++j) {
+    at = file.Header(at, static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), 0xFFFF,
+                     j == 5 ? 8 : 0);
+  }
+  file.Header(at, 0xEE, 0xEE, 0, 0);  // a count of 0 ends the walk
+  const Bytes bytes = file.Close();
+  Bytes longer = bytes;
+  longer.resize(bytes.size() * 16, 0);  // bytes that no walk reaches
+  fixture::TempDir dir;
+  const std::string path = dir / "chain.d88", longerPath = dir / "longer.d88";
+  ASSERT_TRUE(Write(path, bytes) && Write(longerPath, longer));
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  ASSERT_TRUE(indexed.Open(path.c_str()) && indexed.SelectImage(0));
+  ASSERT_TRUE(plain.Open(path.c_str()) && plain.SelectImage(0));
+  uint8_t a[8] = {}, b[8] = {};
+  ASSERT_EQ(indexed.ReadSector(0, 5, 0, 0, 0, a, 8), 8);
+  int stoppedAt = 0;
+  for (int search = 1; search <= 1000 && stoppedAt == 0; ++search) {
+    const int32_t got = indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 8);
+    ASSERT_EQ(got, plain.ReadSector(0, 0xAB, 0, 0xFE, 0, b, 8));
+    if (indexed.ReadError() == kChainsNoDiskHolds) stoppedAt = search;
+    ASSERT_TRUE(stoppedAt != 0 || indexed.ReadError() == 0) << "search " << search;
+  }
+  ASSERT_GT(stoppedAt, 1) << "never stopped, or stopped at once";
+  EXPECT_EQ(indexed.ReadSector(0, 5, 0, 0, 0, a, 8), 0);
+  EXPECT_EQ(plain.ReadSector(0, 5, 0, 0, 0, b, 8), 8);
+  EXPECT_EQ(indexed.ReadError(), kChainsNoDiskHolds);
+  EXPECT_EQ(plain.ReadError(), 0);
+
+  ASSERT_TRUE(indexed.Open(path.c_str()) && indexed.SelectImage(0));
+  EXPECT_EQ(indexed.ReadSector(0, 5, 0, 0, 0, a, 8), 8);
+  EXPECT_EQ(indexed.ReadError(), 0);
+
+  ASSERT_TRUE(indexed.Open(longerPath.c_str()) && indexed.SelectImage(0));
+  for (int search = 1; search <= stoppedAt; ++search) {
+    ASSERT_EQ(indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 8), 0);
+    ASSERT_EQ(indexed.ReadError(), 0) << "search " << search;
+  }
+}
+
+// Writes between the searches forget what the index read, the walk having
+// read headers that it could not keep, and not the headers counted: searches
+// of the sector at the end of the chain, each written after it is found,
+// still come to the bound, and until then find it as the plain walk does.
+TEST(SmallRoomTest, WritesForgetTheRecordsReadButNotTheHeadersCounted) {
+  FileBytes file;
+  size_t at = 688;
+  file.Track(0, at);
+  for (int j = 0; j < kFiller + 2000; ++j) {
+    at = file.Header(at, static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 8), 0xFFFF, 0);
+  }
+  at = file.Header(at, 0xAB, 0xFE, 0xFFFF, 8);
+  file.Header(at, 0xEE, 0xEE, 0, 0);
+  const Bytes bytes = file.Close();
+  fixture::TempDir dir;
+  D88Image indexed, plain;
+  plain.SearchWith(PlainWalk);
+  D88Image* images[2] = {&indexed, &plain};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = dir / (i == 0 ? "indexed.d88" : "plain.d88");
+    ASSERT_TRUE(Write(path, bytes));
+    ASSERT_TRUE(images[i]->Open(path.c_str(), D88Access::kUpdate) && images[i]->SelectImage(0));
+  }
+  bool stopped = false;
+  for (int search = 1; search <= 100 && !stopped; ++search) {
+    uint8_t a[8] = {}, b[8] = {};
+    const int32_t got = indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 8);
+    stopped = indexed.ReadError() == kChainsNoDiskHolds;
+    if (stopped) {
+      EXPECT_EQ(got, 0);
+      break;
+    }
+    ASSERT_EQ(got, plain.ReadSector(0, 0xAB, 0, 0xFE, 0, b, 8)) << "search " << search;
+    ASSERT_EQ(got, 8);
+    ASSERT_EQ(indexed.ReadError(), 0);
+    const uint8_t data[8] = {static_cast<uint8_t>(search)};
+    ASSERT_EQ(indexed.WriteSector(0, 0xAB, 0, 0xFE, 0, data, 8), 8);
+    ASSERT_EQ(plain.WriteSector(0, 0xAB, 0, 0xFE, 0, data, 8), 8);
+  }
+  EXPECT_TRUE(stopped);
 }
 
 }  // namespace

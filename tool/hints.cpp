@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console.h"
+#include "d88_image.h"
 #include "file_names.h"
 #include "host_documents.h"
 #include "host_file.h"
@@ -73,9 +74,15 @@ void HintSetNotOpened(const char* path, int error) {
 
 void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts) {
   if (!HintsAreShown()) return;
-  PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
+  const bool chains = error == kChainsNoDiskHolds;
+  if (chains) {
+    PrintHint(kHintSetChainsNoDiskHolds, path);
+  } else {
+    PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
+  }
   // The cutting lines above named files that were then not written.
   if (cuts.diskBFound) PrintHint(kHintNoProgramWritten);
+  if (chains) PrintHint(kHintRemakeSet);
 }
 
 void HintWriteFailed(const char* fileName, int error) {

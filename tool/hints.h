@@ -13,8 +13,9 @@
 // The set at path could not be opened; error is errno taken at the failure.
 void HintSetNotOpened(const char* path, int error);
 
-// A read of the set at path failed; error is the system's reason. Says too
-// that no program file was written, where a Disk B had been found.
+// A read of the set at path failed; error is the system's reason, or
+// kChainsNoDiskHolds where the searches stopped on the set's own records.
+// Says too that no program file was written, where a Disk B had been found.
 void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts);
 
 // fileName (in the current directory) could not be created or written;

@@ -125,5 +125,9 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
     }
   }
   facts.readError = theImage.ReadError();
+  if (facts.readError == kChainsNoDiskHolds) {
+    facts.chainsNoDiskHolds = true;
+    facts.readError = 0;
+  }
   theImage.Close();
 }

@@ -55,6 +55,10 @@ struct FileFacts {
   bool moreImagesThanRead = false;
   // The system's errno value of a seek or read that failed; 0 when none did.
   int readError = 0;
+  // The searches stopped where a run stops: the set's sector records form
+  // chains that no disk holds (kChainsNoDiskHolds). No read of the system's
+  // failed then, yet the file is not read.
+  bool chainsNoDiskHolds = false;
 };
 
 // The names of the known media types ("2D" ...), or null.
@@ -67,7 +71,7 @@ void GatherFileFacts(const char* path, FileFacts& facts);
 
 // True when the file was read and is a D88 file: the listing's status 0.
 inline bool FileWasRead(const FileFacts& facts) {
-  return facts.opened && !facts.notD88 && facts.readError == 0;
+  return facts.opened && !facts.notD88 && facts.readError == 0 && !facts.chainsNoDiskHolds;
 }
 
 #endif

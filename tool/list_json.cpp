@@ -210,6 +210,7 @@ void WriteProblems(const FileFacts& facts) {
     StringMember("error", std::strerror(facts.readError));
     Close('}');
   }
+  if (facts.chainsNoDiskHolds) Problem("chains-no-disk-holds", 0, nullptr, 0);
   Close(']');
 }
 

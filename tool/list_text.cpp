@@ -107,4 +107,5 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
   if (facts.readError != 0) {
     PrintForAPerson(stdout, kMsgListReadFailed, std::strerror(facts.readError));
   }
+  if (facts.chainsNoDiskHolds) PrintMessage(stdout, kMsgListChainsNoDiskHolds);
 }

@@ -183,6 +183,14 @@ inline constexpr char kHelpOnPipes[] =
   /* A read of the set that failed (a bad sector of the medium, a network that */ \
   /* went away): %s the set, %s the system's reason. */ \
   X(kHintSetUnreadable, "%s を読み込めません: %s\n", "cannot read %s: %s\n") \
+  /* The searches stopped: the set's records lead every walk far past any */ \
+  /* track, where reading on would cost time out of all proportion. */ \
+  X(kHintSetChainsNoDiskHolds, \
+    "%s を読み込めません: セクタのレコードが、どのディスクにもありえない長さの連なりに" \
+    "なっています。\n", \
+    "cannot read %s: its sector records form chains that no disk holds\n") \
+  X(kHintRemakeSet, "ヒント: セットをディスクから作り直して、もう一度実行してください。\n", \
+    "hint: make the set again from its disks and run again\n") \
   /* After such a read error in a run that had found a Disk B. */ \
   X(kHintNoProgramWritten, \
     "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n", \
@@ -444,6 +452,10 @@ inline constexpr char kHelpOnPipes[] =
   /* The system's reason. */ \
   X(kMsgListReadFailed, "  問題: 読み込みに失敗しました (%s)。\n", \
     "  problem: a read failed (%s)\n") \
+  X(kMsgListChainsNoDiskHolds, \
+    "  問題: セクタのレコードが、どのディスクにもありえない長さの連なりになっています。" \
+    "読み込みはそこで止まります。\n", \
+    "  problem: its sector records form chains that no disk holds: reading stops there\n") \
   /* On standard error, for a file that cannot be opened: the file as named. */ \
   /* A missing file, a denied one, a refused link and the system's own reason */ \
   /* take the texts of the run's hints (kHintSetMissing, kHintSetDenied, */ \

@@ -21,9 +21,35 @@
 #include "host_documents.h"
 #include "list_mode.h"
 #include "messages.h"
+#include "record_index.h"
 #include "version.h"
 
 namespace {
+
+// How often the run searches one track of an image, and so does the list,
+// which makes the same reads: the marker's track once, and a track of a cut
+// once for each of its sectors that the cut reads, R up to the last sector
+// and then the next track, as ReadSectors steps; GAME1 and GAME1.BIN (GAME2
+// and GAME2.BIN) read the same ones. The record index's bound on the headers
+// read leaves every set that a machine made alone only for a caller that
+// searches no track more than kMostSearchesOfATrack times.
+constexpr int MostSearchesOfATrack() {
+  int searches[kTrackCount] = {};
+  searches[kMarkerTrackIndex] += 1;
+  for (const CutPlace& cut : kCutPlaces) {
+    int32_t trackIndex = cut.trackIndex, r = cut.r;
+    for (int32_t read = 0; read < cut.length; read += SectorSize(kSourceSizeCode)) {
+      if (trackIndex < kTrackCount) searches[trackIndex] += 1;
+      trackIndex += r == kSourceLastSector ? 1 : 0;
+      r = r == kSourceLastSector ? kSourceFirstSector : r + 1;
+    }
+  }
+  int most = 0;
+  for (int count : searches) most = count > most ? count : most;
+  return most;
+}
+static_assert(MostSearchesOfATrack() <= RecordIndex::kMostSearchesOfATrack,
+              "the run searches a track more often than the record index allows");
 
 // A read of the set that failed is no end of the set: nothing of this run
 // takes a name, and the disk is not made from what an earlier run left.

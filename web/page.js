@@ -97,6 +97,8 @@ const kTexts = {
         'so a run reads the next image from inside it.',
     'problem-more-than-64-images': 'The file holds more than 64 images; a run reads only the first 64.',
     'problem-read-error': (error) => `The file could not be read to its end: ${error}.`,
+    'problem-chains-no-disk-holds': 'Its sector records form chains that no disk holds, ' +
+        'so it was read no further.',
     'problem-other': (kind) => `Something else is wrong with it as a D88 file (${kind}).`,
     'chosen-for-you': (name) => `${name} is taken as the set, as the one that holds Disk B. `,
     'the-set': 'the D88 set',
@@ -265,6 +267,8 @@ const kTexts = {
         '次のディスクイメージはその中から読み込まれます。',
     'problem-more-than-64-images': 'ディスクイメージが 64 枚より多く入っています。読み込まれるのは最初の 64 枚だけです。',
     'problem-read-error': (error) => `ファイルを最後まで読み込めませんでした: ${error}。`,
+    'problem-chains-no-disk-holds': 'セクタのレコードが、どのディスクにもありえない長さの' +
+        '連なりになっているため、そこから先は読み込みませんでした。',
     'problem-other': (kind) => `D88 ファイルとしてほかにも問題があります (${kind})。`,
     'chosen-for-you': (name) => `Disk B が入っている ${name} をセットにしました。`,
     'the-set': 'D88 セット',
@@ -758,6 +762,7 @@ function problemText(problem) {
     case 'disk-size-too-small': return text('problem-disk-size-too-small', problem.image);
     case 'more-than-64-images': return text('problem-more-than-64-images');
     case 'read-error': return text('problem-read-error', problem.error);
+    case 'chains-no-disk-holds': return text('problem-chains-no-disk-holds');
     default: return text('problem-other', problem.kind);
   }
 }

@@ -21,7 +21,7 @@ CUT_KEYS = {"file": str, "loadAddress": int, "startAddress": int, "succeeds": bo
 PROBLEM_KINDS = {
     "not-d88": set(), "cut-short": {"image", "bytesMissing"}, "bytes-left-over": {"bytes"},
     "tracks-outside": {"image", "tracks"}, "disk-size-too-small": {"image"},
-    "more-than-64-images": set(), "read-error": {"error"},
+    "more-than-64-images": set(), "read-error": {"error"}, "chains-no-disk-holds": set(),
 }
 MEDIA = {0x00: "2D", 0x10: "2DD", 0x20: "2HD", 0x30: "1D", 0x40: "1DD"}
 
@@ -136,7 +136,8 @@ def summary(entry):
         problems.append(problem["kind"] + "".join(
             " %s=%s" % (key, problem[key]) for key in sorted(problem) if key != "kind"))
     lines.append("problems=" + ";".join(problems))
-    if entry["read"] != (entry["d88"] and not any(p["kind"] == "read-error"
+    stopped = ("read-error", "chains-no-disk-holds")
+    if entry["read"] != (entry["d88"] and not any(p["kind"] in stopped
                                                    for p in entry["problems"])):
         fail("read does not follow d88 and the read errors")
     return lines
