@@ -291,6 +291,27 @@ TEST(SmallRoomTest, AChainPastTheRoomIsStoppedByTheBoundOnTheHeadersRead) {
     ASSERT_EQ(indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 8), 0);
     ASSERT_EQ(indexed.ReadError(), 0) << "search " << search;
   }
+
+  // The same bytes held in memory: their length is that of the bytes held.
+  struct Held {
+    const char* what;
+    Bytes bytes;
+    bool stops;
+  };
+  Held helds[] = {{"the chain", bytes, true}, {"the chain 16 times as long", longer, false}};
+  for (Held& held : helds) {
+    SCOPED_TRACE(held.what);
+    ASSERT_TRUE(indexed.OpenInMemory(held.bytes.data(), static_cast<int32_t>(held.bytes.size())) &&
+                indexed.SelectImage(0));
+    ASSERT_EQ(indexed.ReadSector(0, 5, 0, 0, 0, a, 8), 8);
+    int heldStoppedAt = 0;
+    for (int search = 1; search <= stoppedAt && heldStoppedAt == 0; ++search) {
+      indexed.ReadSector(0, 0xAB, 0, 0xFE, 0, a, 8);
+      if (indexed.ReadError() == kChainsNoDiskHolds) heldStoppedAt = search;
+    }
+    EXPECT_EQ(heldStoppedAt, held.stops ? stoppedAt : 0);
+    indexed.Close();
+  }
 }
 
 // Writes between the searches forget what the index read, the walk having
