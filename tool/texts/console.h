@@ -63,7 +63,7 @@ bool IsForAPerson(FILE* stream);
 bool HintsAreShown();
 
 // The arguments of a text as snprintf is handed them (the conversions of
-// tool/messages.h: %s, %d, %u, %X with the flags - and 0 and a width): a
+// tool/texts/messages.h: %s, %d, %u, %X with the flags - and 0 and a width): a
 // name (%s) as the line's reader is shown it (ShowName) where escapeFor is
 // given, else as given; numbers (%d, an int; %u and %X, an unsigned) as they
 // are. A name is escaped before it takes its place, so a width counts the
@@ -142,7 +142,7 @@ void PrintPassed(FILE* stream, const Message& text, TextKind kind, Arguments... 
   PrintText(stream, text, kind, ArgumentsIn(format));
 }
 
-// Formats one of the texts of tool/messages.h with its arguments (as
+// Formats one of the texts of tool/texts/messages.h with its arguments (as
 // ShownArguments takes them) and writes it to stream, standard output or
 // standard error, in the form and encoding the stream calls for. Standard
 // output is flushed before anything goes to standard error, and standard
