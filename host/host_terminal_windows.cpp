@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "host_console_wrap.h"
 #include "host_stream_kinds.h"
 #include "host_terminal.h"
 #include "windows_interop.h"
@@ -37,6 +38,17 @@ void WriteNarrow(FILE* stream, UINT codePage, const wchar_t* wide) {
   std::free(narrow);
 }
 
+// The width at which the console wraps what is written to it and the
+// cursor's column; a width of 0 when it does not tell.
+void ConsoleColumns(FILE* stream, int& columns, int& cursor) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  columns = 0;
+  cursor = 0;
+  if (GetConsoleScreenBufferInfo(HandleOf(stream), &info) == 0) return;
+  columns = info.dwSize.X;
+  cursor = info.dwCursorPosition.X;
+}
+
 }  // namespace
 
 StreamKind KindOfStream(FILE* stream) {
@@ -64,18 +76,35 @@ Language UsersLanguage() {
 
 bool HostConvertsLines() { return true; }
 
-void WriteHostLine(FILE* stream, StreamKind kind, bool forAPerson, const char* line, size_t) {
-  int wideLength = MultiByteToWideChar(CP_UTF8, 0, line, -1, nullptr, 0);
-  if (wideLength <= 0) return;
-  auto* wide = static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * wideLength));
-  if (wide == nullptr) return;
-  MultiByteToWideChar(CP_UTF8, 0, line, -1, wide, wideLength);
+void WriteHostLine(FILE* stream, StreamKind kind, bool forAPerson, const char* line,
+                   size_t length) {
+  // A console breaks a line at its last column, inside a word if need be:
+  // the line is broken at the words first.
+  char* broken = nullptr;
   if (kind == StreamKind::kWindowsConsole) {
     std::fflush(stream);
-    DWORD written = 0;
-    WriteConsoleW(HandleOf(stream), wide, static_cast<DWORD>(wideLength - 1), &written, nullptr);
-  } else {
-    WriteNarrow(stream, forAPerson ? PersonsCodePage() : 932, wide);
+    int columns = 0;
+    int cursor = 0;
+    ConsoleColumns(stream, columns, cursor);
+    size_t room = length * 3 + 256;
+    broken = static_cast<char*>(std::malloc(room));
+    if (broken != nullptr && BreakForConsole(line, length, columns, cursor, broken, room) > 0) {
+      line = broken;
+    }
+  }
+  int wideLength = MultiByteToWideChar(CP_UTF8, 0, line, -1, nullptr, 0);
+  auto* wide =
+      wideLength > 0 ? static_cast<wchar_t*>(std::malloc(sizeof(wchar_t) * wideLength)) : nullptr;
+  if (wide != nullptr) {
+    MultiByteToWideChar(CP_UTF8, 0, line, -1, wide, wideLength);
+    if (kind == StreamKind::kWindowsConsole) {
+      std::fflush(stream);
+      DWORD written = 0;
+      WriteConsoleW(HandleOf(stream), wide, static_cast<DWORD>(wideLength - 1), &written, nullptr);
+    } else {
+      WriteNarrow(stream, forAPerson ? PersonsCodePage() : 932, wide);
+    }
   }
   std::free(wide);
+  std::free(broken);
 }

@@ -3,6 +3,7 @@
 // anyone else, each stream judged on its own; pipes always get Shift_JIS.
 #include <clocale>
 #include <filesystem>
+#include <sstream>
 
 #include "tool_test.h"
 
@@ -108,6 +109,44 @@ TEST_F(ConsoleTest, WindowsConsoleGetsWideCharacters) {
   ToolRun run = RunWith(Terminal::kBoth, "C.UTF-8");
   EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), shown));
+}
+
+// Every control sequence of Wine's console taken out, and its carriage
+// returns: the text as the lines show it.
+std::string WithoutAnyControls(const std::string& text) {
+  std::string plain;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r') continue;
+    if (text[at] == '\x1b' && at + 1 < text.size() && text[at + 1] == '[') {
+      at += 2;
+      while (at < text.size() && !(text[at] >= '@' && text[at] <= '~')) ++at;
+      continue;
+    }
+    plain += text[at];
+  }
+  return plain;
+}
+
+// A console wraps at its last column, inside a word if need be: the tool
+// breaks a long hint between words first, and goes on under its label.
+TEST_F(ConsoleTest, AConsoleGetsLongLinesBrokenBetweenWords) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
+  PutBootLoader();
+  std::filesystem::remove(work + "/IPL2.BIN");
+  RunOptions options;
+  options.terminal = Terminal::kBoth;
+  options.locale = "C.UTF-8";
+  options.terminalColumns = 50;
+  ToolRun run = RunOn(fixture::BuildFile({fixture::SourceDisk(1, 1)}), options);
+  EXPECT_EQ(run.status, 3);
+  std::string shown = WithoutAnyControls(run.out);
+  EXPECT_NE(shown.find("hint: what the boot loader is and must hold: see\n"
+                       "      \"The boot loader: IPL.BIN and IPL2.BIN\" in\n"
+                       "      README.txt, in the folder of qdf4game.exe\n"),
+            std::string::npos)
+      << shown;
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 49u) << line;
 }
 
 // Japanese text as Wine's console shows it on this host: where the host

@@ -123,7 +123,11 @@ ToolRun RunProgram(const std::string& program, std::vector<std::string> argvStri
   if (options.terminal != Terminal::kNone) {
     termios raw{};
     cfmakeraw(&raw);
-    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return run;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = static_cast<unsigned short>(options.terminalColumns.value_or(0));
+    winsize* sized = options.terminalColumns ? &size : nullptr;
+    if (openpty(&master, &slave, nullptr, &raw, sized) != 0) return run;
   }
   bool inOnTerminal = options.terminal == Terminal::kAll;
   bool outOnTerminal =

@@ -59,6 +59,8 @@ struct RunOptions {
   enum class Terminal { kNone, kStdout, kStderr, kBoth, kAll };
   Terminal terminal = Terminal::kNone;
   std::string typed;
+  // The terminal's width in columns, when given; a terminal of no size else.
+  std::optional<int> terminalColumns;
   // LC_ALL for the tool, with LC_CTYPE and LANG unset, when given.
   std::optional<std::string> locale;
   // Variables taken out of the tool's environment (before `locale` and
