@@ -23,8 +23,6 @@ constexpr int32_t kMostCutsKept = kMostDiskBKept * kCutFileCount;
 // Why a run ended as it did, where it did not end well.
 enum class RunFailure {
   kNone,
-  // No set named, or --json not given exactly one (no document then).
-  kUsage,
   // The set could not be opened for reading.
   kSetNotOpened,
   // A read of the set failed, or its searches were stopped.
@@ -54,6 +52,11 @@ struct SetOutcome {
   int32_t sameAsOutput = -1;
   // The images the pass visited.
   int32_t imagesRead = 0;
+  // Whether the set can be a D88 file, as CannotBeD88Header judges its first
+  // header (set_judgement.h): judged once opened, unless the first header
+  // could not be read; a file with no whole header is no D88 file.
+  bool d88Judged = false;
+  bool d88 = false;
 };
 
 // One cut of one Disk B, in the order made.
@@ -106,6 +109,9 @@ struct LoadOutcome {
   // ELOOP (a program that is a link), kLinkNotFollowed, kNotTheirsToRead or
   // a read's failure; 0 otherwise.
   int error = 0;
+  // For a loader file shorter than its sectors: the rest of them is zero
+  // bytes, not what the run's buffer held there.
+  bool restIsZero = false;
 };
 
 constexpr int32_t kLoadCount = 4;
@@ -120,6 +126,8 @@ struct DiskOutcome {
   bool filled = false;
   // It took its name (as outputs[kOutputFileCount - 1].placed).
   bool written = false;
+  // It took the place of an earlier file of its name.
+  bool replacedEarlier = false;
 };
 
 struct RunOutcome {

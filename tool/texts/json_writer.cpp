@@ -7,6 +7,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "utf8.h"
@@ -16,6 +17,39 @@ namespace {
 // Whether the next member or element of the open object or array needs a
 // comma before it.
 bool needsComma = false;
+
+// Where the text goes: standard output, or gathered in memory.
+JsonText* gathered = nullptr;
+
+void Emit(const char* bytes, size_t count) {
+  if (gathered == nullptr) {
+    std::fwrite(bytes, 1, count, stdout);
+    return;
+  }
+  if (gathered->failed) return;
+  if (gathered->length + count + 1 > gathered->room) {
+    size_t room = gathered->room == 0 ? 4096 : gathered->room;
+    while (gathered->length + count + 1 > room) room *= 2;
+    char* grown = static_cast<char*>(std::realloc(gathered->bytes, room));
+    if (grown == nullptr) {
+      gathered->failed = true;
+      return;
+    }
+    gathered->bytes = grown;
+    gathered->room = room;
+  }
+  std::memcpy(gathered->bytes + gathered->length, bytes, count);
+  gathered->length += count;
+  gathered->bytes[gathered->length] = '\0';
+}
+
+void EmitByte(char byte) { Emit(&byte, 1); }
+
+void EmitNumber(int64_t value) {
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%" PRId64, value);
+  Emit(digits, static_cast<size_t>(length));
+}
 
 bool IsHexDigit(unsigned char byte) {
   return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') ||
@@ -30,10 +64,15 @@ bool ReadsAsByte(const unsigned char* at) {
 
 }  // namespace
 
-void JsonRaw(const char* text) { std::fputs(text, stdout); }
+void JsonGatherInto(JsonText* text) {
+  gathered = text;
+  needsComma = false;
+}
+
+void JsonRaw(const char* text) { Emit(text, std::strlen(text)); }
 
 void JsonString(const char* text, JsonForm form) {
-  std::fputc('"', stdout);
+  EmitByte('"');
   const auto* at = reinterpret_cast<const unsigned char*>(text);
   while (*at != 0) {
     const unsigned char byte = *at;
@@ -42,8 +81,8 @@ void JsonString(const char* text, JsonForm form) {
       JsonRaw("\\\\x5c");
       ++at;
     } else if (byte == '"' || byte == '\\') {
-      std::fputc('\\', stdout);
-      std::fputc(byte, stdout);
+      EmitByte('\\');
+      EmitByte(static_cast<char>(byte));
       ++at;
     } else if (byte < 0x20 || byte == 0x7F) {
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
@@ -56,39 +95,39 @@ void JsonString(const char* text, JsonForm form) {
         JsonRaw(escaped);
         ++at;
       } else {
-        std::fwrite(at, 1, length, stdout);
+        Emit(reinterpret_cast<const char*>(at), length);
         at += length;
       }
     }
   }
-  std::fputc('"', stdout);
+  EmitByte('"');
 }
 
 void JsonKey(const char* key) {
-  if (needsComma) std::fputc(',', stdout);
+  if (needsComma) EmitByte(',');
   JsonString(key, JsonForm::kText);
-  std::fputc(':', stdout);
+  EmitByte(':');
   needsComma = true;
 }
 
 void JsonOpen(char bracket) {
-  std::fputc(bracket, stdout);
+  EmitByte(bracket);
   needsComma = false;
 }
 
 void JsonClose(char bracket) {
-  std::fputc(bracket, stdout);
+  EmitByte(bracket);
   needsComma = true;
 }
 
 void JsonNextElement() {
-  if (needsComma) std::fputc(',', stdout);
+  if (needsComma) EmitByte(',');
   needsComma = false;
 }
 
 void JsonNumberMember(const char* key, int64_t value) {
   JsonKey(key);
-  std::printf("%" PRId64, value);
+  EmitNumber(value);
 }
 
 void JsonStringMember(const char* key, const char* value) {
@@ -107,9 +146,14 @@ void JsonPathMember(const char* key, const char* path) {
 
 void JsonHexMember(const char* key, const char* bytes, size_t count) {
   JsonKey(key);
-  std::fputc('"', stdout);
-  for (size_t i = 0; i < count; ++i) std::printf("%02x", static_cast<unsigned char>(bytes[i]));
-  std::fputc('"', stdout);
+  EmitByte('"');
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  for (size_t i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    EmitByte(kHexDigits[byte >> 4]);
+    EmitByte(kHexDigits[byte & 0xF]);
+  }
+  EmitByte('"');
 }
 
 void JsonBoolMember(const char* key, bool value) {
@@ -124,7 +168,7 @@ void JsonNullMember(const char* key) {
 
 void JsonNumberElement(int64_t value) {
   JsonNextElement();
-  std::printf("%" PRId64, value);
+  EmitNumber(value);
   needsComma = true;
 }
 

@@ -1,5 +1,5 @@
-// Writing a JSON document on standard output, in UTF-8: the one writer of
-// the list's document and of the run's. It keeps where a comma is needed,
+// Writing a JSON document on standard output (or into memory), in UTF-8:
+// the one writer of the list's document and of the run's. It keeps where a comma is needed,
 // so that members and elements are written one after the other by their
 // callers. Strings are escaped as JSON requires; a path (Form::kPath) is
 // written so that its text reads back as its bytes, the rule that
@@ -15,6 +15,20 @@
 // A path is written so that its text reads back as its bytes; any other
 // string (keys, disk names already shown, reasons) as it is.
 enum class JsonForm { kText, kPath };
+
+// A document gathered in memory (for the browser's page): its bytes, ended
+// by a zero byte, and their length; failed where memory ran out. The
+// bytes are the caller's to free.
+struct JsonText {
+  char* bytes = nullptr;
+  size_t length = 0;
+  size_t room = 0;
+  bool failed = false;
+};
+
+// Where what follows is written: into text, or (null) on standard output,
+// where it goes unless told otherwise. A document begins afresh.
+void JsonGatherInto(JsonText* text);
 
 // Text as it is, with nothing escaped and no comma: white space between
 // members.
