@@ -246,6 +246,17 @@ const Case kCases[] = {
      {{"outputs[GAME1].placed", "true"}, {"disk.made", "true"}, {"disk.written", "false"},
       {"outputs[QDF4GAME.D88].meant", "true"}, {"outputs[QDF4GAME.D88].earlierKept", "true"},
       {"outputs[QDF4GAME.D88].error", "\"File too large\""}, {"failure", "\"disk-not-written\""}}},
+    {"every write past the file-size limit", TwoDisks, "SOURCE.D88",
+     [] {
+       RunOptions options;
+       options.fileSizeLimit = 5000;
+       return options;
+     },
+     2,
+     {{"cuts[1].fileCanBeMade", "true"}, {"outputs[GAME1.BIN].placed", "false"},
+      {"outputs[GAME1.BIN].earlierKept", "true"}, {"outputs[GAME1.BIN].image", "null"},
+      {"outputs[GAME1.BIN].error", "\"File too large\""}, {"loads[GAME2].from", "\"none\""},
+      {"disk.written", "false"}, {"failure", "\"disk-not-written\""}}},
     {"the set missing", [](RunJsonTest& t) { t.PutBootLoader(); }, "NOSUCH.D88", Plain, 1,
      {{"set.path", "\"NOSUCH.D88\""}, {"set.opened", "false"}, {"set.error", "\"missing\""},
       {"set.read", "false"}, {"set.d88", "null"}, {"outputs[QDF4GAME.D88].meant", "false"},
