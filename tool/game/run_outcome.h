@@ -115,8 +115,7 @@ struct LoadOutcome {
 };
 
 constexpr int32_t kLoadCount = 4;
-inline constexpr const char* kLoadFiles[kLoadCount] = {kIplFile, kIpl2File, kGame1File,
-                                                       kGame2File};
+inline constexpr const char* kLoadFiles[kLoadCount] = {kIplFile, kIpl2File, kGame1File, kGame2File};
 
 struct DiskOutcome {
   // The run reached the new disk: its blank image was made in memory.

@@ -22,8 +22,8 @@ struct StagedCut {
 // Runs once per image, with that image selected in theImage. On Disk B it
 // announces the image, cuts GAME1, GAME1.BIN, GAME2 and GAME2.BIN, keeping
 // each file's bytes for PlaceCutFiles, and records in cuts how the raw cuts
-// went, and in theOutcome each cut. Stops at a read error of the set (theImage.ReadError()), which ends
-// the run.
+// went, and in theOutcome each cut. Stops at a read error of the set
+// (theImage.ReadError()), which ends the run.
 void ProcessImage(int32_t imageIndex, ProgramCuts& cuts);
 
 // After the pass: writes each cut file whole and puts it under its name,

@@ -1,6 +1,7 @@
 // The objects that carry everything from one step of the run to the next,
-// and the record of what the run did. workBuf is zero at process start and never cleared: each step finds
-// there what earlier steps left beyond the bytes it writes itself.
+// and the record of what the run did. workBuf is zero at process start and
+// never cleared: each step finds there what earlier steps left beyond the
+// bytes it writes itself.
 #ifndef TOOL_GLOBALS_H
 #define TOOL_GLOBALS_H
 

@@ -67,9 +67,9 @@ int SetUnreadable() {
 void JudgeSet(bool firstHeaderSelected) {
   SetOutcome& set = theOutcome.set;
   set.d88Judged = true;
-  set.d88 = firstHeaderSelected &&
-            !CannotBeD88Header(theImage.GetMediaType(), theImage.GetWriteProtect(),
-                               theImage.GetDiskSize());
+  set.d88 =
+      firstHeaderSelected && !CannotBeD88Header(theImage.GetMediaType(), theImage.GetWriteProtect(),
+                                                theImage.GetDiskSize());
 }
 
 int RunSteps(const char* sourcePath) {

@@ -86,7 +86,8 @@ void WriteSet(const SetOutcome& set) {
                                       ? "chains-no-disk-holds"
                                       : std::strerror(set.readError));
   }
-  JsonStringMember("sameAsOutput", set.sameAsOutput >= 0 ? kOutputFiles[set.sameAsOutput] : nullptr);
+  JsonStringMember("sameAsOutput",
+                   set.sameAsOutput >= 0 ? kOutputFiles[set.sameAsOutput] : nullptr);
   JsonNumberMember("images", set.imagesRead);
   if (set.d88Judged) {
     JsonBoolMember("d88", set.d88);
