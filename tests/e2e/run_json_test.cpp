@@ -496,5 +496,41 @@ TEST_F(RunJsonTest, OnlyOneSetAfterItMakesItTheOption) {
   EXPECT_EQ(Checked(run.out).at("diskB.images"), "[1]");
 }
 
+// Whether a set can be a D88 file at all is one judgement: the run's is the
+// list's, on every kind of file the list tells from a set.
+TEST_F(RunJsonTest, TheSetIsJudgedAsTheListJudgesIt) {
+  PutBootLoader();
+  auto withHeader = [](const std::function<void(DiskImage&)>& change) {
+    DiskImage disk = SourceDisk(3, 0);
+    change(disk);
+    return fixture::BuildFile({disk});
+  };
+  const std::vector<std::pair<const char*, Bytes>> files = {
+      {"a set", fixture::BuildFile({SourceDisk(1, 0), SourceDisk(2, 1)})},
+      {"random bytes", fixture::Pattern(77, 1, 1, 5000)},
+      {"shorter than a header", Text("short")},
+      {"empty", Bytes{}},
+      {"an unknown media type", withHeader([](DiskImage& d) { d.mediaType = 0x99; })},
+      {"a write-protect byte of 1", withHeader([](DiskImage& d) { d.writeProtect = 0x01; })},
+      {"a disk size below the header", withHeader([](DiskImage& d) { d.diskSize = 100; })},
+      {"write-protected 1DD", withHeader([](DiskImage& d) {
+         d.writeProtect = 0x10;
+         d.mediaType = 0x40;
+       })},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    Put("SET.D88", bytes);
+    const ToolRun list = Run({"--list", "--json", "SET.D88"});
+    const bool listD88 = list.out.find("\"d88\":true") != std::string::npos;
+    EXPECT_NE(listD88, list.out.find("\"d88\":false") != std::string::npos) << list.out;
+    const ToolRun run = Run({"--json", "SET.D88"});
+    const Members members = Checked(run.out);
+    ASSERT_FALSE(members.empty());
+    EXPECT_EQ(members.at("set.d88"), listD88 ? "true" : "false");
+    for (const char* name : kOutputNames) std::filesystem::remove(PathOf(name));
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -3,6 +3,7 @@
 // programs lie at fixed sectors, so no directory of the disk is needed.
 #include "disk_b.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -40,11 +41,17 @@ constexpr Cut kCuts[kCutFileCount] = {
 // Whatever the process still holds when it ends is removed.
 StagedCut stagedCuts[kCutFileCount];
 
+// A count of the outcome, which stops at its top: the fuzz targets make
+// pass after pass in one process without a new outcome.
+void CountOne(int32_t& count) {
+  if (count < INT32_MAX) ++count;
+}
+
 void RecordDiskB(int32_t imageIndex) {
   if (theOutcome.diskBCount < kMostDiskBKept) {
     theOutcome.diskBImages[theOutcome.diskBCount] = imageIndex + 1;
   }
-  ++theOutcome.diskBCount;
+  CountOne(theOutcome.diskBCount);
   for (int32_t i = 0; i < kCutFileCount; ++i) theOutcome.outputs[i].meant = true;
 }
 
@@ -58,7 +65,7 @@ void RecordCut(int32_t imageIndex, int32_t cutFile, bool read, bool staged, int 
     cut.read = read;
     cut.fileCanBeMade = staged;
   }
-  ++theOutcome.cutCount;
+  CountOne(theOutcome.cutCount);
   OutputOutcome& output = theOutcome.outputs[cutFile];
   if (staged) {
     output.image = imageIndex + 1;

@@ -101,7 +101,8 @@ int RunSteps(const char* sourcePath) {
   if (imageCount == 0) JudgeSet(false);
   for (int32_t index = 0; index < imageCount; ++index) {
     const bool selected = theImage.SelectImage(index);
-    if (index == 0 && selected) JudgeSet(true);
+    // A first header that could not be read says nothing of what the set is.
+    if (index == 0 && (selected || theImage.ReadError() == 0)) JudgeSet(selected);
     set.imagesRead = index + 1;
     ProcessImage(index, cuts);
     if (theImage.ReadError() != 0) return SetUnreadable();
