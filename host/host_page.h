@@ -10,4 +10,8 @@ bool RunsInAPage();
 // or "hint", each text UTF-8. Does nothing where there is no page.
 void HandToPage(const char* stream, const char* kind, const char* english, const char* japanese);
 
+// Hands the run's outcome to the page when the run ends: the JSON document
+// of --json, as UTF-8 text. Does nothing where there is no page.
+void HandOutcomeToPage(const char* json);
+
 #endif

@@ -4,3 +4,5 @@
 bool RunsInAPage() { return false; }
 
 void HandToPage(const char*, const char*, const char*, const char*) {}
+
+void HandOutcomeToPage(const char*) {}

@@ -1,15 +1,21 @@
-// The command line: usage, help and version, the list, or a run on a set.
+// The command line: usage, help and version, the list, or a run on a set,
+// told in lines or (--json) as the document of its outcome.
 #include "run.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "console.h"
 #include "exit_status.h"
+#include "globals.h"
 #include "hints.h"
 #include "host_console_window.h"
 #include "host_documents.h"
+#include "host_page.h"
+#include "json_writer.h"
 #include "list_mode.h"
 #include "messages.h"
+#include "run_json.h"
 #include "set_run.h"
 #include "version.h"
 
@@ -47,6 +53,32 @@ int Usage(const char* invokedAs) {
   return kStatusNoSource;
 }
 
+// The set of "--json SET" or "--json -- SET"; null where the arguments after
+// --json are not exactly one set ("-" alone is a file of that name): the
+// first argument is then a set's name, as it always was, so that a set
+// named --json is still run on.
+const char* JsonSet(int argc, char** argv) {
+  int at = 2;
+  if (at < argc && std::strcmp(argv[at], "--") == 0) {
+    ++at;
+  } else if (at < argc && argv[at][0] == '-' && argv[at][1] != '\0') {
+    return nullptr;
+  }
+  return argc - at == 1 ? argv[at] : nullptr;
+}
+
+// The outcome, as the document of --json, handed to the page of the
+// browser edition.
+void HandOutcome() {
+  if (!RunsInAPage()) return;
+  JsonText text;
+  JsonGatherInto(&text);
+  WriteRunJson(theOutcome);
+  JsonGatherInto(nullptr);
+  if (!text.failed && text.bytes != nullptr) HandOutcomeToPage(text.bytes);
+  std::free(text.bytes);
+}
+
 int Help() {
   PrintMessage(stdout, kMsgHelp);
   bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
@@ -72,7 +104,18 @@ int RunQdf4game(int argc, char** argv) {
     // its name, as a terminal is shown it.
     return RunList(argc, argv, BaseName(invokedAs));
   }
+  const char* jsonSet = std::strcmp(first, "--json") == 0 ? JsonSet(argc, argv) : nullptr;
+  if (jsonSet != nullptr) {
+    // The run's lines give way to the document; stderr, the files and the
+    // status are the run's.
+    WithholdOutputLines();
+    const int status = RunOnSet(jsonSet);
+    WriteRunJson(theOutcome);
+    HandOutcome();
+    return status;
+  }
   int status = RunOnSet(first);
+  HandOutcome();
   // Told last, after what the run made of the first name.
   HintIgnoredArguments(BaseName(invokedAs), argc - 1, argv + 1);
   return status;

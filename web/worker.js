@@ -6,7 +6,9 @@
 // such questions (the rule is the tool's, exported from its wasm). What a D88
 // file holds is the tool's --list --json, run in a fresh instance as a run is.
 //   in:  {module, files: [{name, bytes}], setName}
-//   out: {status, failure, output, messages, written, readOpens, mainStart, mainTime}
+//   out: {status, failure, output, messages, outcome, written, readOpens, mainStart, mainTime}
+//        (outcome: what the run did, the tool's own record, as --json prints
+//        it; doc/run-json.md. Null where the run ended before it was told.)
 //   in:  {module, question, lengths: {name: length}}
 //   out: {answer: question, fits: {name: 'empty' | 'short' | 'whole' | 'longer'}, sizes: {name: length}}
 //   in:  {module, list, files: [{bytes}]}
@@ -60,6 +62,7 @@ async function judgeLoaderFiles(module, lengths) {
 async function runTool(module, files, setName) {
   const output = [];    // {stream, bytes}: what each stream got, in the order written
   const messages = [];  // {stream, kind, english, japanese}: what the tool handed over itself
+  let outcome = null;   // the run's outcome, handed over as its JSON text when the run ends
   const capture = (stream) => (byte) => {
     if (byte === null) return;
     const last = output[output.length - 1];
@@ -74,6 +77,9 @@ async function runTool(module, files, setName) {
     stderr: capture('stderr'),
     onMessage(stream, kind, english, japanese) {
       messages.push({stream, kind, english, japanese});
+    },
+    onOutcome(json) {
+      outcome = JSON.parse(json);
     },
   });
   const fs = tool.FS;
@@ -118,7 +124,7 @@ async function runTool(module, files, setName) {
   }
   const inFolder = (path) => (path.startsWith(`${kWorkDir}/`) ? path.slice(kWorkDir.length + 1) : path);
   return {
-    status, failure, output, messages, written,
+    status, failure, output, messages, outcome, written,
     readOpens: readOpens.map(inFolder),
     mainStart: performance.timeOrigin + mainStart, mainTime,
   };

@@ -1,5 +1,5 @@
-// What the pass over a set leaves for the boot disk and for the hints: a
-// header of its own, so that the hints need nothing else of the cuts.
+// What the pass over a set leaves for the boot disk: a header of its own,
+// below the pass.
 #ifndef TOOL_PROGRAM_CUTS_H
 #define TOOL_PROGRAM_CUTS_H
 
@@ -21,11 +21,6 @@ struct ProgramCuts {
   // meantime. Null before a cut.
   const uint8_t* game1 = nullptr;
   const uint8_t* game2 = nullptr;
-  // Per cut file, once a Disk B was found: no cut of this run reached its
-  // name, so the earlier file of that name, if any, stays.
-  bool earlierKept[kCutFileCount] = {};
-  // How many images the pass read; only the hints look at it.
-  int32_t imagesRead = 0;
 };
 
 #endif

@@ -83,18 +83,50 @@ struct Loads {
   Load ipl, ipl2, game1, game2;
 };
 
+// The loads as the outcome tells them: where each program's bytes came from
+// (a Disk B's cut, none where its cut failed, else the file of its name),
+// and what each found.
+void RecordLoads(const Loads& loads, const ProgramCuts& cuts) {
+  const Load* const each[kLoadCount] = {&loads.ipl, &loads.ipl2, &loads.game1, &loads.game2};
+  const bool cutTaken[kLoadCount] = {false, false, cuts.game1Written, cuts.game2Written};
+  const int32_t cutOutput[kLoadCount] = {0, 0, 0, 2};
+  for (int32_t i = 0; i < kLoadCount; ++i) {
+    LoadOutcome& load = theOutcome.loads[i];
+    load.tried = true;
+    load.from = LoadSource::kFile;
+    if (i >= 2 && cuts.diskBFound) {
+      load.from = cutTaken[i] ? LoadSource::kCut : LoadSource::kNone;
+      load.image = cutTaken[i] ? theOutcome.outputs[cutOutput[i]].image : 0;
+    }
+    load.found = load.from != LoadSource::kNone && !each[i]->failed;
+    load.length = each[i]->length;
+    load.error = each[i]->error;
+  }
+  theOutcome.loads[0].restIsZero =
+      RestIsZero(kIplOffset + loads.ipl.length, kIplOffset + kIplLength);
+  theOutcome.loads[1].restIsZero =
+      RestIsZero(kIpl2Offset + loads.ipl2.length, kIpl2Offset + kIpl2Length);
+}
+
 // What the loads found: a "not found" line for each file that failed, in
 // load order, then what the loader files leave in their sectors.
-void SayLoads(const Loads& loads) {
-  const Load* const each[] = {&loads.ipl, &loads.ipl2, &loads.game1, &loads.game2};
-  const char* const names[] = {kIplFile, kIpl2File, kGame1File, kGame2File};
-  for (int i = 0; i < 4; ++i) {
-    if (each[i]->failed) PrintMessage(stderr, kMsgFileNotFound, names[i]);
+void SayLoads() {
+  for (int32_t i = 0; i < kLoadCount; ++i) {
+    const LoadOutcome& load = theOutcome.loads[i];
+    if (load.from != LoadSource::kNone && !load.found) {
+      PrintMessage(stderr, kMsgFileNotFound, kLoadFiles[i]);
+    }
   }
-  HintLoaderFile(kIplFile, loads.ipl.length, kIplLength,
-                 RestIsZero(kIplOffset + loads.ipl.length, kIplOffset + kIplLength));
-  HintLoaderFile(kIpl2File, loads.ipl2.length, kIpl2Length,
-                 RestIsZero(kIpl2Offset + loads.ipl2.length, kIpl2Offset + kIpl2Length));
+  HintLoaderFile(theOutcome, 0);
+  HintLoaderFile(theOutcome, 1);
+}
+
+// The new disk's output failed: its reason, and the earlier disk stays.
+void RecordDiskNotWritten(int reason) {
+  OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
+  output.error = reason;
+  output.earlierKept = true;
+  theOutcome.failure = RunFailure::kDiskNotWritten;
 }
 
 // The three runs of sectors written into the disk, held in memory and
@@ -175,47 +207,56 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   // says.
   const bool complete = loads.ipl.length != 0 && loads.ipl2.length != 0 &&
                         loads.game1.length != 0 && loads.game2.length != 0;
+  RecordLoads(loads, cuts);
   int fillReason = 0;
   const Message* fillFailure =
       complete ? FillDisk(disk, loads.game1.length, loads.game2.length, fillReason) : nullptr;
   if (fillFailure != nullptr) {
-    SayLoads(loads);
+    RecordDiskNotWritten(fillReason != 0 ? fillReason : EIO);
+    SayLoads();
     ReportOutputFailed(*fillFailure, kNewImageFile, fillReason != 0 ? fillReason : EIO);
     return kStatusImageNotWritten;
   }
+  theOutcome.disk.filled = complete;
 
   // Made, written and put under its name with interrupts held, as the four
   // programs are: until the rename the earlier disk keeps its name.
   int status = kStatusImageNotWritten;
+  OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
   HoldInterrupts();
   if (!outFile.Create(kNewImageFile)) {
+    RecordDiskNotWritten(outFile.ErrorNumber());
     ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
   } else {
+    output.inPlace = outFile.InPlace();
+    const bool earlierStood = outFile.ReplacesEarlierFile();
     outFile.Write(disk, kBlankImageSize);
     if (!outFile.Flush()) {
+      RecordDiskNotWritten(outFile.ErrorNumber());
       ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
       outFile.Discard();
     } else {
       // Said before the run tells whether the disk took its name.
-      SayLoads(loads);
+      SayLoads();
       if (outFile.Commit()) {
         status = complete ? kStatusOk : kStatusHostFileMissing;
+        output.placed = true;
+        theOutcome.disk.written = true;
+        theOutcome.disk.replacedEarlier = earlierStood;
+        if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
       } else {
+        RecordDiskNotWritten(outFile.ErrorNumber());
         ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
       }
     }
   }
   ReleaseInterrupts();
   if (status == kStatusHostFileMissing) {
-    HintDiskLeftBlank({{kIplFile, loads.ipl.length, true, loads.ipl.error},
-                       {kIpl2File, loads.ipl2.length, true, loads.ipl2.error},
-                       {kGame1File, loads.game1.length, takeGame1, loads.game1.error},
-                       {kGame2File, loads.game2.length, takeGame2, loads.game2.error}},
-                      cuts);
+    HintDiskLeftBlank(theOutcome);
   } else if (status == kStatusOk) {
     PrintMessage(stdout, kMsgImageWritten);
-    HintDiskWritten(cuts);
-    HintMadeWithShortLoader(loads.ipl.length, loads.ipl2.length);
+    HintDiskWritten(theOutcome);
+    HintMadeWithShortLoader(theOutcome);
   }
   return status;
 }

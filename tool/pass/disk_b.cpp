@@ -3,6 +3,7 @@
 // programs lie at fixed sectors, so no directory of the disk is needed.
 #include "disk_b.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,40 @@ constexpr Cut kCuts[kCutFileCount] = {
 // Whatever the process still holds when it ends is removed.
 StagedCut stagedCuts[kCutFileCount];
 
+// A count of the outcome, which stops at its top: the fuzz targets make
+// pass after pass in one process without a new outcome.
+void CountOne(int32_t& count) {
+  if (count < INT32_MAX) ++count;
+}
+
+void RecordDiskB(int32_t imageIndex) {
+  if (theOutcome.diskBCount < kMostDiskBKept) {
+    theOutcome.diskBImages[theOutcome.diskBCount] = imageIndex + 1;
+  }
+  CountOne(theOutcome.diskBCount);
+  for (int32_t i = 0; i < kCutFileCount; ++i) theOutcome.outputs[i].meant = true;
+}
+
+// A cut as it went: its sectors read whole, and its file can be made (the
+// reason where not); a staged cut's file is to hold this image's bytes.
+void RecordCut(int32_t imageIndex, int32_t cutFile, bool read, bool staged, int reason) {
+  if (theOutcome.cutCount < kMostCutsKept) {
+    CutOutcome& cut = theOutcome.cuts[theOutcome.cutCount];
+    cut.image = imageIndex + 1;
+    cut.cutFile = cutFile;
+    cut.read = read;
+    cut.fileCanBeMade = staged;
+  }
+  CountOne(theOutcome.cutCount);
+  OutputOutcome& output = theOutcome.outputs[cutFile];
+  if (staged) {
+    output.image = imageIndex + 1;
+    output.error = 0;
+  } else if (read) {
+    output.error = reason;
+  }
+}
+
 }  // namespace
 
 void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
@@ -54,12 +89,15 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
   }
   PrintMessage(stdout, kMsgDiskBFound, imageIndex + 1);
   cuts.diskBFound = true;
+  RecordDiskB(imageIndex);
   for (int i = 0; i < kCutFileCount; ++i) {
     const Cut& cut = kCuts[i];
+    bool read = false;
     bool written = CutFile(cut.place.fileName, cut.place.trackIndex, cut.place.c, cut.place.h,
                            cut.place.r, kSourceSizeCode, cut.place.length, cut.place.loadAdr,
-                           cut.place.execAdr, cut.withHeader, cut.header, stagedCuts[i]);
+                           cut.place.execAdr, cut.withHeader, cut.header, stagedCuts[i], read);
     if (theImage.ReadError() != 0) return;
+    RecordCut(imageIndex, i, read, written, stagedCuts[i].output.ErrorNumber());
     if (cut.outcome == nullptr) continue;
     cuts.*cut.outcome = written;
     // A raw cut's file is the program itself, header-less.
@@ -73,27 +111,32 @@ void PlaceCutFiles(ProgramCuts& cuts) {
   for (int i = 0; i < kCutFileCount; ++i) {
     StagedCut& staged = stagedCuts[i];
     const Cut& cut = kCuts[i];
+    OutputOutcome& outcome = theOutcome.outputs[i];
     if (!staged.staged) {
-      cuts.earlierKept[i] = cuts.diskBFound;
+      outcome.earlierKept = outcome.meant;
       continue;
     }
     staged.staged = false;
     bool placed = false;
     if (!staged.output.Create(cut.place.fileName)) {
+      outcome.error = staged.output.ErrorNumber();
       ReportOutputFailed(kMsgCannotOpen, cut.place.fileName, staged.output.ErrorNumber());
     } else {
+      outcome.inPlace = staged.output.InPlace();
       staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
       placed = staged.output.Commit();
-      if (!placed)
+      if (!placed) {
+        outcome.error = staged.output.ErrorNumber();
         ReportOutputFailed(kMsgWriteFailed, cut.place.fileName, staged.output.ErrorNumber());
+      }
     }
-    cuts.earlierKept[i] = !placed;
+    outcome.placed = placed;
+    outcome.earlierKept = !placed;
+    if (!placed) outcome.image = 0;
     if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
   }
   ReleaseInterrupts();
-  for (int i = 0; i < kCutFileCount; ++i) {
-    if (cuts.earlierKept[i]) HintEarlierFileKept(kCuts[i].place.fileName);
-  }
+  HintEarlierFilesKept(theOutcome);
 }
 
 void DropCutFiles() {
@@ -105,16 +148,18 @@ void DropCutFiles() {
 
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
-             const uint8_t* header, StagedCut& staged) {
+             const uint8_t* header, StagedCut& staged, bool& read) {
   // Past a short run workBuf holds stale bytes: writing them would make a
   // corrupted program, so an existing file is left as it is. A missing first
   // sector is the same fault and is reported the same way. A read error is
   // no missing sector: the run ends on it, with its own message.
+  read = false;
   if (length < 0 || length > kLongestCut) return false;
   if (theImage.ReadSectors(trackIndex, c, h, r, n, workBuf, length) < length) {
     if (theImage.ReadError() == 0) PrintMessage(stderr, kMsgCannotReadSectors, fileName);
     return false;
   }
+  read = true;
 
   // The whole line is printed before a byte reaches the file; how it ends
   // tells whether the file can be made, so that is asked first. The file

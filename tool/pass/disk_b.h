@@ -22,15 +22,15 @@ struct StagedCut {
 // Runs once per image, with that image selected in theImage. On Disk B it
 // announces the image, cuts GAME1, GAME1.BIN, GAME2 and GAME2.BIN, keeping
 // each file's bytes for PlaceCutFiles, and records in cuts how the raw cuts
-// went. Stops at a read error of the set (theImage.ReadError()), which ends
-// the run.
+// went, and in theOutcome each cut. Stops at a read error of the set
+// (theImage.ReadError()), which ends the run.
 void ProcessImage(int32_t imageIndex, ProgramCuts& cuts);
 
 // After the pass: writes each cut file whole and puts it under its name,
 // one right after the other with interrupts held, so that an interrupted
 // run leaves the earlier set's programs or this one's, not one of each. A
 // file that cannot be made or written is reported, and its program does not
-// go onto the disk; cuts then records the earlier files that stay.
+// go onto the disk; theOutcome then records the earlier files that stay.
 void PlaceCutFiles(ProgramCuts& cuts);
 
 // Drops the cut files not yet placed; the earlier files stay.
@@ -41,9 +41,10 @@ void DropCutFiles();
 // the header when withHeader is set) for PlaceCutFiles to write. False,
 // after a message on standard error, when the run cannot be read whole or
 // the file cannot be made (after a read error of the set, without a
-// message); staged then keeps what it held.
+// message); staged then keeps what it held. read tells whether the sectors
+// were read whole.
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
              int32_t length, int32_t loadAdr, int32_t execAdr, bool withHeader,
-             const uint8_t* header, StagedCut& staged);
+             const uint8_t* header, StagedCut& staged, bool& read);
 
 #endif

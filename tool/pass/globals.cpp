@@ -1,4 +1,4 @@
-// Definitions of the run's three globals; theImage closes whatever file it
+// Definitions of the run's globals; theImage closes whatever file it
 // still holds when the process ends, and outFile removes a temporary file
 // that never took its name.
 #include "globals.h"
@@ -6,3 +6,4 @@
 D88Image theImage;
 uint8_t workBuf[kWorkBufSize];
 OutputFile outFile;
+RunOutcome theOutcome;

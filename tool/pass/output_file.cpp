@@ -9,10 +9,12 @@ bool OutputFile::Create(const char* outputName) {
   Discard();
   failed = false;
   errorNumber = 0;
+  earlierPresent = false;
   EarlierHostFile earlier;
   if (!CanReplaceHostFile(outputName, earlier, errorNumber)) {
     return false;
   }
+  earlierPresent = earlier.present;
   if (!earlier.onlyInPlace) {
     stream = CreateTemporaryHostFile(outputName, earlier, temporaryName, errorNumber);
   }

@@ -50,6 +50,8 @@ class OutputFile {
   bool Commit();
   // True when the file held is the output itself, written in place.
   bool InPlace() const { return name != nullptr && temporaryName[0] == '\0'; }
+  // After Create: a file stood at the name, which the output replaces.
+  bool ReplacesEarlierFile() const { return earlierPresent; }
   // Closes the stream, if still held, and removes the temporary file; the
   // earlier file stays as it was (written in place, it is left empty).
   // Nothing happens when nothing is held.
@@ -71,6 +73,7 @@ class OutputFile {
   FILE* stream = nullptr;
   bool failed = false;
   int errorNumber = 0;
+  bool earlierPresent = false;
 };
 
 #endif

@@ -16,8 +16,10 @@
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
+#include "host_name_lookup.h"
 #include "messages.h"
 #include "record_index.h"
+#include "set_judgement.h"
 
 namespace {
 
@@ -48,29 +50,47 @@ static_assert(MostSearchesOfATrack() <= RecordIndex::kMostSearchesOfATrack,
 
 // A read of the set that failed is no end of the set: nothing of this run
 // takes a name, and the disk is not made from what an earlier run left.
-int SetUnreadable(const char* sourcePath, const ProgramCuts& cuts) {
-  int error = theImage.ReadError();
+int SetUnreadable() {
+  theOutcome.set.readError = theImage.ReadError();
+  theOutcome.failure = RunFailure::kSetUnreadable;
   DropCutFiles();
+  for (int32_t i = 0; i < kCutFileCount; ++i) {
+    theOutcome.outputs[i].earlierKept = theOutcome.outputs[i].meant;
+  }
   PrintMessage(stderr, kMsgCannotOpen);
-  HintSetUnreadable(sourcePath, error, cuts);
+  HintSetUnreadable(theOutcome);
   return kStatusNoSource;
 }
 
-}  // namespace
+// Whether the set can be a D88 file, as the list judges it: by the first
+// header, selected; a file with no whole header is none.
+void JudgeSet(bool firstHeaderSelected) {
+  SetOutcome& set = theOutcome.set;
+  set.d88Judged = true;
+  set.d88 =
+      firstHeaderSelected && !CannotBeD88Header(theImage.GetMediaType(), theImage.GetWriteProtect(),
+                                                theImage.GetDiskSize());
+}
 
-int RunOnSet(const char* sourcePath) {
+int RunSteps(const char* sourcePath) {
+  SetOutcome& set = theOutcome.set;
   // Read-only: the tool never writes the set, and a write-protected set,
   // one of another user's, or one on read-only media serves as well.
   if (!theImage.Open(sourcePath, D88Access::kReadOnly)) {
     int error = errno;
+    set.whyNotOpened = WhyNotOpenedForReading(sourcePath, error, set.openError);
+    theOutcome.failure = RunFailure::kSetNotOpened;
     PrintMessage(stderr, kMsgCannotOpen);
-    HintSetNotOpened(sourcePath, error);
+    HintSetNotOpened(theOutcome);
     return kStatusNoSource;
   }
-  if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, ProgramCuts{});
+  set.opened = true;
+  if (theImage.ReadError() != 0) return SetUnreadable();
   // Writing an output over the set would destroy it in the middle of the pass.
   const int32_t sameAsSet = theImage.FirstHeldOf(kOutputFiles, kOutputFileCount);
   if (sameAsSet >= 0) {
+    set.sameAsOutput = sameAsSet;
+    theOutcome.failure = RunFailure::kSetIsAnOutput;
     PrintMessage(stderr, kMsgSameFile, sourcePath, kOutputFiles[sameAsSet]);
     PrintHint(kHintRenameSet);
     return kStatusNoSource;
@@ -78,18 +98,34 @@ int RunOnSet(const char* sourcePath) {
 
   ProgramCuts cuts;
   const int32_t imageCount = theImage.GetImageCount();
-  cuts.imagesRead = imageCount;
+  if (imageCount == 0) JudgeSet(false);
   for (int32_t index = 0; index < imageCount; ++index) {
-    theImage.SelectImage(index);
+    const bool selected = theImage.SelectImage(index);
+    // A first header that could not be read says nothing of what the set is.
+    if (index == 0 && (selected || theImage.ReadError() == 0)) JudgeSet(selected);
+    set.imagesRead = index + 1;
     ProcessImage(index, cuts);
-    if (theImage.ReadError() != 0) return SetUnreadable(sourcePath, cuts);
+    if (theImage.ReadError() != 0) return SetUnreadable();
   }
   PlaceCutFiles(cuts);
+  theOutcome.outputs[kOutputFileCount - 1].meant = true;
   uint8_t* disk = MakeBlankImage();
   if (disk == nullptr) {
+    theOutcome.outputs[kOutputFileCount - 1].earlierKept = true;
+    theOutcome.failure = RunFailure::kDiskNotMade;
     return kStatusImageNotWritten;
   }
+  theOutcome.disk.made = true;
   const int status = WriteBootDisk(cuts, disk);
   std::free(disk);
   return status;
+}
+
+}  // namespace
+
+int RunOnSet(const char* sourcePath) {
+  theOutcome = RunOutcome{};
+  theOutcome.set.path = sourcePath;
+  theOutcome.status = RunSteps(sourcePath);
+  return theOutcome.status;
 }

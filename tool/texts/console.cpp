@@ -144,6 +144,9 @@ void WriteLine(FILE* stream, const Message& text, Reader reader, const TextArgum
   std::free(converted);
 }
 
+// --json: standard output carries the document, not the run's lines.
+bool outputLinesWithheld = false;
+
 // The page shows each line in both languages.
 void HandBothLanguages(FILE* stream, const char* kind, const Message& text,
                        const TextArguments& arguments) {
@@ -168,6 +171,7 @@ void PrintText(FILE* stream, const Message& text, TextKind kind, const TextArgum
     }
     return;
   }
+  if (stream == stdout && outputLinesWithheld) return;
   if (stream == stderr) std::fflush(stdout);
   if (RunsInAPage()) HandBothLanguages(stream, "line", text, arguments);
   WriteLine(stream, text, kind == TextKind::kLineForAPerson ? Reader::kAPerson : Reader::kByStream,
@@ -181,5 +185,7 @@ Presentation PresentationFor(FILE* stream, Reader reader) {
 }
 
 bool IsForAPerson(FILE* stream) { return PresentationFor(stream, Reader::kByStream).forAPerson; }
+
+void WithholdOutputLines() { outputLinesWithheld = true; }
 
 bool HintsAreShown() { return RunsInAPage() || IsForAPerson(stderr); }

@@ -58,6 +58,10 @@ bool ShowName(const char* name, const Presentation& presentation, char* out, siz
 // terminal or a console, not a pipe or a file.
 bool IsForAPerson(FILE* stream);
 
+// From now on the lines meant for standard output are not written (nor
+// handed to a page): --json writes its document there in their place.
+void WithholdOutputLines();
+
 // True when hints reach anyone: standard error is for a person (or, in the
 // browser, the page is).
 bool HintsAreShown();

@@ -41,10 +41,11 @@ void PrintLoaderPointer() {
 
 }  // namespace
 
-void HintSetNotOpened(const char* path, int error) {
+void HintSetNotOpened(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
-  int reason = 0;
-  switch (WhyNotOpenedForReading(path, error, reason)) {
+  const char* path = outcome.set.path;
+  const int reason = outcome.set.openError;
+  switch (outcome.set.whyNotOpened) {
     case NotOpened::kMissing:
       PrintHint(kHintSetMissing, path);
       if (path[0] == '-') PrintHint(kHintOptions);
@@ -72,8 +73,10 @@ void HintSetNotOpened(const char* path, int error) {
   }
 }
 
-void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts) {
+void HintSetUnreadable(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
+  const char* path = outcome.set.path;
+  const int error = outcome.set.readError;
   const bool chains = error == kChainsNoDiskHolds;
   if (chains) {
     PrintHint(kHintSetChainsNoDiskHolds, path);
@@ -81,7 +84,7 @@ void HintSetUnreadable(const char* path, int error, const ProgramCuts& cuts) {
     PrintHint(kHintSetUnreadable, path, std::strerror(error != 0 ? error : EIO));
   }
   // The cutting lines above named files that were then not written.
-  if (cuts.diskBFound) PrintHint(kHintNoProgramWritten);
+  if (outcome.diskBCount > 0) PrintHint(kHintNoProgramWritten);
   if (chains) PrintHint(kHintRemakeSet);
 }
 
@@ -147,9 +150,10 @@ void ReportOutputFailed(const Message& message, const char* fileName, int error)
   HintWriteFailed(fileName, error);
 }
 
-void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) {
+void HintDiskLeftBlank(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
-  if (!cuts.diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(cuts.imagesRead));
+  const bool diskBFound = outcome.diskBCount > 0;
+  if (!diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
   PrintHint(kHintDiskBlank);
   static char directory[4096 * 4];
   if (RunsInAPage()) {
@@ -160,58 +164,59 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   bool anyAbsent = false, anyUnreadable = false, anyDirectory = false, programMissing = false,
        anyProgramLink = false, anyOtherUsersLink = false, anyNotTheirs = false,
        loaderAbsent = false;
-  for (const HostFileLoad& load : loads) {
+  for (int32_t i = 0; i < kLoadCount; ++i) {
+    const LoadOutcome& load = outcome.loads[i];
+    const char* const name = kLoadFiles[i];
     if (load.length > 0) continue;
-    if (!load.loaded) {
-      PrintHint(kHintFileNotCut, load.name);
+    if (load.from == LoadSource::kNone) {
+      PrintHint(kHintFileNotCut, name);
       continue;
     }
-    bool isProgram =
-        std::strcmp(load.name, kGame1File) == 0 || std::strcmp(load.name, kGame2File) == 0;
+    bool isProgram = std::strcmp(name, kGame1File) == 0 || std::strcmp(name, kGame2File) == 0;
     if (load.error == ELOOP && isProgram) {
-      PrintHint(kHintProgramIsLink, load.name);
+      PrintHint(kHintProgramIsLink, name);
       anyProgramLink = true;
       continue;
     }
     if (load.error == kLinkNotFollowed) {
-      PrintHint(kHintLinkOfAnotherUser, load.name);
+      PrintHint(kHintLinkOfAnotherUser, name);
       anyOtherUsersLink = true;
       continue;
     }
     if (load.error == kNotTheirsToRead) {
-      PrintHint(kHintNotTheirsToRead, load.name);
+      PrintHint(kHintNotTheirsToRead, name);
       anyNotTheirs = true;
       continue;
     }
     if (load.error != 0 && load.error != ELOOP) {
-      PrintHint(kHintFileReadFailed, load.name, std::strerror(load.error));
+      PrintHint(kHintFileReadFailed, name, std::strerror(load.error));
       continue;
     }
-    ReadFinds found = WhatAReadFinds(load.name);
+    ReadFinds found = WhatAReadFinds(name);
     if (found == ReadFinds::kDirectory) {
-      PrintHint(kHintFileIsDirectory, load.name);
+      PrintHint(kHintFileIsDirectory, name);
       anyDirectory = true;
       continue;
     }
     if (found == ReadFinds::kUnreadable) {
-      PrintHint(kHintFileUnreadable, load.name);
+      PrintHint(kHintFileUnreadable, name);
       anyUnreadable = true;
       continue;
     }
     anyAbsent = true;
     loaderAbsent = loaderAbsent || !isProgram;
     if (found == ReadFinds::kEmptyFile) {
-      PrintHint(kHintFileEmpty, load.name);
+      PrintHint(kHintFileEmpty, name);
       continue;
     }
-    PrintHint(kHintFileMissing, load.name);
+    PrintHint(kHintFileMissing, name);
     programMissing = programMissing || isProgram;
     char otherCase[256];
-    if (FindOtherCase(load.name, otherCase, sizeof otherCase)) {
-      PrintHint(kHintOtherCase, otherCase, load.name);
+    if (FindOtherCase(name, otherCase, sizeof otherCase)) {
+      PrintHint(kHintOtherCase, otherCase, name);
     }
   }
-  if (!cuts.diskBFound && programMissing) PrintHint(kHintProgramsOnlyFromDiskB);
+  if (!diskBFound && programMissing) PrintHint(kHintProgramsOnlyFromDiskB);
   if (anyAbsent) PrintHint(RunsInAPage() ? kHintAddGivenFiles : kHintAddFiles);
   if (anyUnreadable) PrintHint(kHintMakeReadable);
   if (anyDirectory) PrintHint(kHintReplaceDirectory);
@@ -221,24 +226,32 @@ void HintDiskLeftBlank(const HostFileLoad (&loads)[4], const ProgramCuts& cuts) 
   if (loaderAbsent) PrintLoaderPointer();
 }
 
-void HintEarlierFileKept(const char* fileName) {
+void HintEarlierFilesKept(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
-  // An output emptied in place after a failed write holds nothing of a set.
-  bool empty = false;
-  if (WhatStandsAt(fileName, &empty) == Standing::kPlainFile && !empty) {
-    PrintHint(kHintEarlierFileKept, fileName);
+  for (int32_t i = 0; i < kCutFileCount; ++i) {
+    if (!outcome.outputs[i].earlierKept) continue;
+    // An output emptied in place after a failed write holds nothing of a set.
+    const char* fileName = kOutputFiles[i];
+    bool empty = false;
+    if (WhatStandsAt(fileName, &empty) == Standing::kPlainFile && !empty) {
+      PrintHint(kHintEarlierFileKept, fileName);
+    }
   }
 }
 
-void HintDiskWritten(const ProgramCuts& cuts) {
-  if (cuts.diskBFound) return;
-  PrintHint(kHintNoDiskB, static_cast<int>(cuts.imagesRead));
+void HintDiskWritten(const RunOutcome& outcome) {
+  if (outcome.diskBCount > 0) return;
+  PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
   PrintHint(kHintEarlierPrograms);
 }
 
-void HintLoaderFile(const char* fileName, int32_t length, int32_t sectorsLength, bool restIsZero) {
+void HintLoaderFile(const RunOutcome& outcome, int32_t load) {
   if (!HintsAreShown()) return;
-  switch (JudgeLoaderFile(length, sectorsLength)) {
+  const char* fileName = kLoadFiles[load];
+  const int32_t length = outcome.loads[load].length;
+  const int32_t sectorsLength = load == 0 ? kIplLength : kIpl2Length;
+  const bool restIsZero = outcome.loads[load].restIsZero;
+  switch (JudgeLoad(outcome, load)) {
     case LoaderFit::kEmpty:
       // A missing file has said so on its own line already.
       if (WhatAReadFinds(fileName) == ReadFinds::kEmptyFile) {
@@ -262,10 +275,9 @@ void HintLoaderFile(const char* fileName, int32_t length, int32_t sectorsLength,
   }
 }
 
-void HintMadeWithShortLoader(int32_t iplLength, int32_t ipl2Length) {
+void HintMadeWithShortLoader(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
-  if (JudgeLoaderFile(iplLength, kIplLength) != LoaderFit::kShort &&
-      JudgeLoaderFile(ipl2Length, kIpl2Length) != LoaderFit::kShort) {
+  if (JudgeLoad(outcome, 0) != LoaderFit::kShort && JudgeLoad(outcome, 1) != LoaderFit::kShort) {
     return;
   }
   PrintHint(kHintMadeWithShortLoader);
