@@ -103,7 +103,9 @@ TEST(ConsoleWrapTest, NoLineReachesTheLastColumnAndNothingIsLost) {
         std::string rest = line.substr(line.find_first_not_of(' '));
         // Only a word that cannot break may reach the edge, as it would anyway.
         bool oneWord = rest.find(' ') == std::string::npos && IsNarrowText(rest);
-        if (!oneWord) EXPECT_LE(ColumnsOf(line), columns - 1) << columns << ": " << line;
+        if (!oneWord) {
+          EXPECT_LE(ColumnsOf(line), columns - 1) << columns << ": " << line;
+        }
         for (const char* closing : {"。", "、", "」", ")", ",", "."}) {
           EXPECT_NE(rest.compare(0, std::strlen(closing), closing), 0) << line;
         }
