@@ -251,12 +251,10 @@ int32_t ProgramLength(bool diskB, int32_t cutLength, const HostFile& file, int32
 }
 
 // The globals as a fresh process finds them, and the streams that a process
-// end would close closed (a temporary file still held is removed, as the
-// process end does).
+// end would close closed.
 void RestoreProcessStartState() {
   theImage.Close();
   theImage.SetSectorRange(1, 16);
-  outFile.Discard();
   DropCutFiles();
   std::memset(workBuf, 0, sizeof workBuf);
 }

@@ -14,6 +14,7 @@
 #include "host_interrupt.h"
 #include "host_open_as_user.h"
 #include "host_page.h"
+#include "host_replace_steps.h"
 #include "host_sticky_directory.h"
 #include "host_temporary_files.h"
 #include "host_trusted_links.h"

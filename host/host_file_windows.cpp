@@ -12,6 +12,7 @@
 
 #include "host_file.h"
 #include "host_file_shared.h"
+#include "host_replace_steps.h"
 #include "windows_interop.h"
 
 namespace {

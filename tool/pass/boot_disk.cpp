@@ -23,7 +23,7 @@
 #include "globals.h"
 #include "hints.h"
 #include "host_file.h"
-#include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "loader_files.h"
 #include "messages.h"
 
@@ -187,25 +187,26 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   // Made, written and put under its name with interrupts held, as the four
   // programs are: until the rename the earlier disk keeps its name.
   int status = kStatusImageNotWritten;
-  HoldInterrupts();
-  if (!outFile.Create(kNewImageFile)) {
-    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
+  PlacedTogether together;
+  ReplacedFile newDisk;
+  ReplaceOutcome outcome = newDisk.Write(kNewImageFile, disk, kBlankImageSize);
+  if (outcome.replaced == Replaced::kKeptEarlier) {
+    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outcome.reason);
   } else {
-    outFile.Write(disk, kBlankImageSize);
-    if (!outFile.Flush()) {
-      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
-      outFile.Discard();
+    if (outcome.replaced != Replaced::kWritten) {
+      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outcome.reason);
     } else {
       // Said before the run tells whether the disk took its name.
       SayLoads(loads);
-      if (outFile.Commit()) {
+      outcome = newDisk.Place();
+      if (outcome.replaced == Replaced::kPlaced) {
         status = complete ? kStatusOk : kStatusHostFileMissing;
       } else {
-        ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
+        ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outcome.reason);
       }
     }
   }
-  ReleaseInterrupts();
+  together.End();
   if (status == kStatusHostFileMissing) {
     HintDiskLeftBlank({{kIplFile, loads.ipl.length, true, loads.ipl.error},
                        {kIpl2File, loads.ipl2.length, true, loads.ipl2.error},

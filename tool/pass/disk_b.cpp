@@ -10,7 +10,7 @@
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
-#include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "messages.h"
 
 namespace {
@@ -69,7 +69,7 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
 
 void PlaceCutFiles(ProgramCuts& cuts) {
   // Written one right after the other; an interrupt waits for all four.
-  HoldInterrupts();
+  PlacedTogether together;
   for (int i = 0; i < kCutFileCount; ++i) {
     StagedCut& staged = stagedCuts[i];
     const Cut& cut = kCuts[i];
@@ -78,29 +78,25 @@ void PlaceCutFiles(ProgramCuts& cuts) {
       continue;
     }
     staged.staged = false;
-    bool placed = false;
-    if (!staged.output.Create(cut.place.fileName)) {
-      ReportOutputFailed(kMsgCannotOpen, cut.place.fileName, staged.output.ErrorNumber());
-    } else {
-      staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
-      placed = staged.output.Commit();
-      if (!placed)
-        ReportOutputFailed(kMsgWriteFailed, cut.place.fileName, staged.output.ErrorNumber());
+    const ReplaceOutcome outcome =
+        PlaceFile(cut.place.fileName, staged.bytes, static_cast<size_t>(staged.length));
+    const bool placed = outcome.replaced == Replaced::kPlaced;
+    if (outcome.replaced == Replaced::kKeptEarlier) {
+      ReportOutputFailed(kMsgCannotOpen, cut.place.fileName, outcome.reason);
+    } else if (!placed) {
+      ReportOutputFailed(kMsgWriteFailed, cut.place.fileName, outcome.reason);
     }
     cuts.earlierKept[i] = !placed;
     if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
   }
-  ReleaseInterrupts();
+  together.End();
   for (int i = 0; i < kCutFileCount; ++i) {
     if (cuts.earlierKept[i]) HintEarlierFileKept(kCuts[i].place.fileName);
   }
 }
 
 void DropCutFiles() {
-  for (StagedCut& staged : stagedCuts) {
-    staged.staged = false;
-    staged.output.Discard();
-  }
+  for (StagedCut& staged : stagedCuts) staged.staged = false;
 }
 
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
@@ -121,13 +117,13 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
   // itself is made at the end of the pass, with the others: until then an
   // earlier file, written in place or not, stays as it is, and a killed run
   // leaves at most one temporary file.
-  OutputFile& output = staged.output;
-  bool opened = output.CanCreate(fileName);
+  int reason = 0;
+  bool opened = CanReplaceFile(fileName, reason);
   PrintMessage(stdout, kMsgCutting, fileName, static_cast<unsigned>(loadAdr),
                static_cast<unsigned>(execAdr));
   PrintMessage(stdout, opened && withHeader ? kMsgWithBsaveHeader : kMsgLineEnd);
   if (!opened) {
-    ReportOutputFailed(kMsgCannotOpen, fileName, output.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, fileName, reason);
     return false;
   }
 

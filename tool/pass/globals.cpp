@@ -1,8 +1,6 @@
-// Definitions of the run's three globals; theImage closes whatever file it
-// still holds when the process ends, and outFile removes a temporary file
-// that never took its name.
+// Definitions of the run's two globals; theImage closes whatever file it
+// still holds when the process ends.
 #include "globals.h"
 
 D88Image theImage;
 uint8_t workBuf[kWorkBufSize];
-OutputFile outFile;

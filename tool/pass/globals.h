@@ -1,4 +1,4 @@
-// The three objects that carry everything from one step of the run to the
+// The two objects that carry everything from one step of the run to the
 // next. workBuf is zero at process start and never cleared: each step finds
 // there what earlier steps left beyond the bytes it writes itself.
 #ifndef TOOL_GLOBALS_H
@@ -8,15 +8,11 @@
 #include <cstdio>
 
 #include "d88_image.h"
-#include "output_file.h"
 
 // As much as the 80 tracks of five 1,024-byte sectors of a source disk hold.
 constexpr int32_t kWorkBufSize = 0x64000;
 
 extern D88Image theImage;
 extern uint8_t workBuf[kWorkBufSize];
-// The new disk's output, held by the boot disk from the disk's making to its
-// rename. Whatever it still holds when the process ends is removed.
-extern OutputFile outFile;
 
 #endif
