@@ -1,15 +1,9 @@
-// The one place that decides how an output replaces the earlier file of its
-// name: whole or not at all. Its bytes are written with one write under a
-// temporary name beside it (".NAME.qdf4tmp.XXXXXX", created exclusively,
-// with the earlier file's mode and owner where they may be kept), and
-// renamed over the name only once they are all there; an interrupt removes
-// a temporary file that has not yet taken its name. Where no temporary file
-// can be made but the earlier file may be written (a directory that refuses
-// new files, the directory owner's file in a sticky directory), the output
-// is written in place, emptied first, and left empty when its write fails,
-// so that it is empty or whole after a kill, never a part of a program.
-// What stands at the name is outside input: only a regular file of one link
-// that this user may write is ever replaced or opened there.
+// Replacing a file whole: the one interface through which the tool writes
+// an output over the earlier file of its name. The bytes go with one write
+// to a temporary file beside it (".NAME.qdf4tmp.XXXXXX"), which is renamed
+// over the name; where only the earlier file may be written, they go in
+// place, and a failed write leaves it empty. Either way the name holds the
+// earlier file or the new one whole, never a part.
 #ifndef HOST_HOST_REPLACED_FILE_H
 #define HOST_HOST_REPLACED_FILE_H
 
@@ -51,7 +45,10 @@ struct ReplaceOutcome {
 
 // True when an output could take name now; nothing is made or changed: what
 // stands there is looked at and the system asked whether the directory
-// takes a new file. reason gets why not.
+// takes a new file. Only an empty name or a regular file of one link that
+// this user may write is ever replaced (in a sticky directory, not another
+// user's but the directory owner's); a link, a directory, a device or a FIFO
+// is left as it is and never opened. reason gets why not.
 bool CanReplaceFile(const char* name, int& reason);
 
 // One output from its bytes' write to its name.
@@ -64,7 +61,8 @@ class ReplacedFile {
 
   // Makes the file that is to take name and writes count bytes to it with
   // one write; drops what this object held before. kWritten, or kKeptEarlier
-  // or kFailed with the file already dropped.
+  // or kFailed with the file already dropped. name is kept, not copied: it
+  // must last until Place or Drop.
   ReplaceOutcome Write(const char* name, const void* bytes, size_t count);
   // Puts the written file under its name: kPlaced, or kFailed with the file
   // dropped.

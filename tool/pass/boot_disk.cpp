@@ -190,21 +190,16 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   PlacedTogether together;
   ReplacedFile newDisk;
   ReplaceOutcome outcome = newDisk.Write(kNewImageFile, disk, kBlankImageSize);
-  if (outcome.replaced == Replaced::kKeptEarlier) {
-    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outcome.reason);
+  if (outcome.replaced == Replaced::kWritten) {
+    // Said before the run tells whether the disk took its name.
+    SayLoads(loads);
+    outcome = newDisk.Place();
+  }
+  if (outcome.replaced == Replaced::kPlaced) {
+    status = complete ? kStatusOk : kStatusHostFileMissing;
   } else {
-    if (outcome.replaced != Replaced::kWritten) {
-      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outcome.reason);
-    } else {
-      // Said before the run tells whether the disk took its name.
-      SayLoads(loads);
-      outcome = newDisk.Place();
-      if (outcome.replaced == Replaced::kPlaced) {
-        status = complete ? kStatusOk : kStatusHostFileMissing;
-      } else {
-        ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outcome.reason);
-      }
-    }
+    const bool made = outcome.replaced != Replaced::kKeptEarlier;
+    ReportOutputFailed(made ? kMsgWriteFailed : kMsgCannotOpen, kNewImageFile, outcome.reason);
   }
   together.End();
   if (status == kStatusHostFileMissing) {
