@@ -172,6 +172,41 @@ TEST(ReplacedFileTest, AWriteThatFailsLeavesTheEarlierFileWhole) {
   EXPECT_EQ(Names(dir), std::set<std::string>{"GAME1"});
 }
 
+// A directory that refuses new files, holding an earlier file that the user
+// may write: the output can only be written in place, and a write that
+// fails leaves it empty, never a part. Tried as an unprivileged user, for
+// whom the directory's mode counts.
+TEST(ReplacedFileTest, WhereOnlyTheEarlierFileMayBeWrittenItIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to become another user";
+  constexpr uid_t kNobody = 65534;
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "the write fails" : "the write succeeds");
+    fixture::TempDir dir;
+    const std::string game1 = dir / "GAME1";
+    WriteAll(game1, "old");
+    ASSERT_EQ(chmod(game1.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    struct stat before;
+    ASSERT_EQ(stat(game1.c_str(), &before), 0);
+    int status = InChild([&game1, failing] {
+      if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 2;
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {4, 4};
+      if (failing && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+      ReplaceOutcome outcome = PlaceFile(game1.c_str(), kNew.data(), kNew.size());
+      const Replaced wanted = failing ? Replaced::kFailed : Replaced::kPlaced;
+      return outcome.replaced == wanted && outcome.inPlace ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not written in place as wanted";
+    EXPECT_EQ(ReadAll(game1), failing ? "" : kNew);
+    struct stat after;
+    ASSERT_EQ(stat(game1.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Names(dir), std::set<std::string>{"GAME1"});
+  }
+}
+
 TEST(ReplacedFileTest, AnInterruptRemovesTheTemporaryFileAndEndsTheRun) {
   fixture::TempDir dir;
   const std::string game1 = dir / "GAME1";
