@@ -256,7 +256,7 @@ int32_t ProgramLength(bool diskB, int32_t cutLength, const HostFile& file, int32
 void RestoreProcessStartState() {
   theImage.Close();
   theImage.SetSectorRange(1, 16);
-  outFile.Discard();
+  outFile.Drop();
   DropCutFiles();
   std::memset(workBuf, 0, sizeof workBuf);
 }

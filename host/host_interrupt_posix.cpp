@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_file.h"
 #include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "host_temporary_files.h"
 
 namespace {

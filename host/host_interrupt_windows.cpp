@@ -3,6 +3,7 @@
 // be removed there: nothing is installed, and a temporary file of an
 // interrupted run may stay, as after a kill on other systems.
 #include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "host_temporary_files.h"
 
 void RemoveTemporaryFilesOnInterrupt() {}

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "host_file.h"
+#include "host_replaced_file.h"
 #include "host_trusted_links.h"
 
 namespace {

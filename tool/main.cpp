@@ -7,7 +7,7 @@
 #include "exit_status.h"
 #include "host_console_window.h"
 #include "host_entry.h"
-#include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "host_standard_streams.h"
 #include "messages.h"
 #include "run.h"

@@ -1,7 +1,8 @@
 // Calls the host layer's file functions of the Windows build on the names
-// given and prints what they return, so that the Wine tests can see the
-// reason a call gives, which the tool itself shows only on a console. A
-// probe for the Wine tests, not a part of the tool.
+// given (the rename is one of the host's own steps of replacing a file) and
+// prints what they return, so that the Wine tests can see the reason a call
+// gives, which the tool itself shows only on a console. A probe for the Wine
+// tests, not a part of the tool.
 //   host_file_probe.exe replace FROM TO         "replaced" or "refused: REASON"
 //   host_file_probe.exe load never|trusted PATH  "loaded N bytes" or "refused: REASON"
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "host_file.h"
+#include "host_replace_steps.h"
 
 namespace {
 

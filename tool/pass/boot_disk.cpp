@@ -23,7 +23,7 @@
 #include "globals.h"
 #include "hints.h"
 #include "host_file.h"
-#include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "loader_files.h"
 #include "messages.h"
 
@@ -223,34 +223,26 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   // programs are: until the rename the earlier disk keeps its name.
   int status = kStatusImageNotWritten;
   OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
-  HoldInterrupts();
-  if (!outFile.Create(kNewImageFile)) {
-    RecordDiskNotWritten(outFile.ErrorNumber());
-    ReportOutputFailed(kMsgCannotOpen, kNewImageFile, outFile.ErrorNumber());
-  } else {
-    output.inPlace = outFile.InPlace();
-    const bool earlierStood = outFile.ReplacesEarlierFile();
-    outFile.Write(disk, kBlankImageSize);
-    if (!outFile.Flush()) {
-      RecordDiskNotWritten(outFile.ErrorNumber());
-      ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
-      outFile.Discard();
-    } else {
-      // Said before the run tells whether the disk took its name.
-      SayLoads();
-      if (outFile.Commit()) {
-        status = complete ? kStatusOk : kStatusHostFileMissing;
-        output.placed = true;
-        theOutcome.disk.written = true;
-        theOutcome.disk.replacedEarlier = earlierStood;
-        if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
-      } else {
-        RecordDiskNotWritten(outFile.ErrorNumber());
-        ReportOutputFailed(kMsgWriteFailed, kNewImageFile, outFile.ErrorNumber());
-      }
-    }
+  PlacedTogether together;
+  ReplaceOutcome outcome = outFile.Write(kNewImageFile, disk, kBlankImageSize);
+  output.inPlace = outcome.inPlace;
+  if (outcome.replaced == Replaced::kWritten) {
+    // Said before the run tells whether the disk took its name.
+    SayLoads();
+    outcome = outFile.Place();
   }
-  ReleaseInterrupts();
+  if (outcome.replaced == Replaced::kPlaced) {
+    status = complete ? kStatusOk : kStatusHostFileMissing;
+    output.placed = true;
+    theOutcome.disk.written = true;
+    theOutcome.disk.replacedEarlier = outcome.earlierStood;
+    if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
+  } else {
+    RecordDiskNotWritten(outcome.reason);
+    const bool made = outcome.replaced != Replaced::kKeptEarlier;
+    ReportOutputFailed(made ? kMsgWriteFailed : kMsgCannotOpen, kNewImageFile, outcome.reason);
+  }
+  together.End();
   if (status == kStatusHostFileMissing) {
     HintDiskLeftBlank(theOutcome);
   } else if (status == kStatusOk) {

@@ -11,7 +11,7 @@
 #include "file_names.h"
 #include "globals.h"
 #include "hints.h"
-#include "host_interrupt.h"
+#include "host_replaced_file.h"
 #include "messages.h"
 
 namespace {
@@ -97,7 +97,7 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
                            cut.place.r, kSourceSizeCode, cut.place.length, cut.place.loadAdr,
                            cut.place.execAdr, cut.withHeader, cut.header, stagedCuts[i], read);
     if (theImage.ReadError() != 0) return;
-    RecordCut(imageIndex, i, read, written, stagedCuts[i].output.ErrorNumber());
+    RecordCut(imageIndex, i, read, written, stagedCuts[i].reason);
     if (cut.outcome == nullptr) continue;
     cuts.*cut.outcome = written;
     // A raw cut's file is the program itself, header-less.
@@ -107,7 +107,7 @@ void ProcessImage(int32_t imageIndex, ProgramCuts& cuts) {
 
 void PlaceCutFiles(ProgramCuts& cuts) {
   // Written one right after the other; an interrupt waits for all four.
-  HoldInterrupts();
+  PlacedTogether together;
   for (int i = 0; i < kCutFileCount; ++i) {
     StagedCut& staged = stagedCuts[i];
     const Cut& cut = kCuts[i];
@@ -117,33 +117,27 @@ void PlaceCutFiles(ProgramCuts& cuts) {
       continue;
     }
     staged.staged = false;
-    bool placed = false;
-    if (!staged.output.Create(cut.place.fileName)) {
-      outcome.error = staged.output.ErrorNumber();
-      ReportOutputFailed(kMsgCannotOpen, cut.place.fileName, staged.output.ErrorNumber());
-    } else {
-      outcome.inPlace = staged.output.InPlace();
-      staged.output.Write(staged.bytes, static_cast<size_t>(staged.length));
-      placed = staged.output.Commit();
-      if (!placed) {
-        outcome.error = staged.output.ErrorNumber();
-        ReportOutputFailed(kMsgWriteFailed, cut.place.fileName, staged.output.ErrorNumber());
-      }
+    const ReplaceOutcome replaced =
+        PlaceFile(cut.place.fileName, staged.bytes, static_cast<size_t>(staged.length));
+    const bool placed = replaced.replaced == Replaced::kPlaced;
+    outcome.inPlace = replaced.inPlace;
+    if (!placed) {
+      outcome.error = replaced.reason;
+      const bool made = replaced.replaced != Replaced::kKeptEarlier;
+      ReportOutputFailed(made ? kMsgWriteFailed : kMsgCannotOpen, cut.place.fileName,
+                         replaced.reason);
     }
     outcome.placed = placed;
     outcome.earlierKept = !placed;
     if (!placed) outcome.image = 0;
     if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
   }
-  ReleaseInterrupts();
+  together.End();
   HintEarlierFilesKept(theOutcome);
 }
 
 void DropCutFiles() {
-  for (StagedCut& staged : stagedCuts) {
-    staged.staged = false;
-    staged.output.Discard();
-  }
+  for (StagedCut& staged : stagedCuts) staged.staged = false;
 }
 
 bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int32_t r, int32_t n,
@@ -154,6 +148,7 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
   // sector is the same fault and is reported the same way. A read error is
   // no missing sector: the run ends on it, with its own message.
   read = false;
+  staged.reason = 0;
   if (length < 0 || length > kLongestCut) return false;
   if (theImage.ReadSectors(trackIndex, c, h, r, n, workBuf, length) < length) {
     if (theImage.ReadError() == 0) PrintMessage(stderr, kMsgCannotReadSectors, fileName);
@@ -166,13 +161,12 @@ bool CutFile(const char* fileName, int32_t trackIndex, int32_t c, int32_t h, int
   // itself is made at the end of the pass, with the others: until then an
   // earlier file, written in place or not, stays as it is, and a killed run
   // leaves at most one temporary file.
-  OutputFile& output = staged.output;
-  bool opened = output.CanCreate(fileName);
+  bool opened = CanReplaceFile(fileName, staged.reason);
   PrintMessage(stdout, kMsgCutting, fileName, static_cast<unsigned>(loadAdr),
                static_cast<unsigned>(execAdr));
   PrintMessage(stdout, opened && withHeader ? kMsgWithBsaveHeader : kMsgLineEnd);
   if (!opened) {
-    ReportOutputFailed(kMsgCannotOpen, fileName, output.ErrorNumber());
+    ReportOutputFailed(kMsgCannotOpen, fileName, staged.reason);
     return false;
   }
 

@@ -6,17 +6,16 @@
 
 #include "disk_b_layout.h"
 #include "file_names.h"
-#include "output_file.h"
 #include "program_cuts.h"
 
 // A cut file between its cut and the end of the pass: the whole bytes of
 // its latest successful cut, in one piece so that they are written with one
-// write, and the output that puts them under the name.
+// write, and why its file could not be made where it could not.
 struct StagedCut {
   bool staged = false;
   int32_t length = 0;
   uint8_t bytes[kBsaveHeaderLength + kLongestCut] = {};
-  OutputFile output;
+  int reason = 0;
 };
 
 // Runs once per image, with that image selected in theImage. On Disk B it

@@ -5,5 +5,5 @@
 
 D88Image theImage;
 uint8_t workBuf[kWorkBufSize];
-OutputFile outFile;
+ReplacedFile outFile;
 RunOutcome theOutcome;
