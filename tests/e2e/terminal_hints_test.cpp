@@ -269,6 +269,35 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "IPL2.BIN: 空です\n"
        "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
            kJaLoaderPointer},
+      {"an earlier disk replaced by a blank one",
+       [this, diskB] {
+         PutBootLoader();
+         std::filesystem::remove(PathOf("IPL2.BIN"));
+         Put("QDF4GAME.D88", Bytes(348848, 5));
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       3,
+       DiskBLines(1),
+       FileNotFound("IPL2.BIN"),
+       "IPL2.BIN not found.\n"
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+       "the earlier QDF4GAME.D88 was replaced by this blank disk; keep IPL.BIN and IPL2.BIN "
+       "beside the set, and the next run makes a whole disk again\n"
+       "looked for in WORK (the current directory)\n"
+       "IPL2.BIN: missing\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL2.BIN ファイルが見つかりません.\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
+       "以前の QDF4GAME.D88 はこの空のディスクに置き換わりました。IPL.BIN と IPL2.BIN "
+       "をセットのそばに置いたままにしておけば、次の実行でまた完全なディスクができます。\n"
+       "探した場所: WORK (カレントディレクトリ)\n"
+       "IPL2.BIN: ありません\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"a loader file that cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -832,6 +861,10 @@ TEST_F(TerminalHintsTest, HintsFollowTheLinesTheyExplain) {
                                           "read: 1)\n"
                                           "QDF4GAME.D88 is a blank disk: nothing was written into "
                                           "it\n"
+                                          // The good disk of the first run is gone: said.
+                                          "the earlier QDF4GAME.D88 was replaced by this blank "
+                                          "disk; keep IPL.BIN and IPL2.BIN beside the set, and "
+                                          "the next run makes a whole disk again\n"
                                           "looked for in WORK (the current directory)\n"
                                           "IPL.BIN: missing\n"
                                           "GAME2: missing\n"

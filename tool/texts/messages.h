@@ -212,6 +212,11 @@ inline constexpr char kHelpOnPipes[] =
   /* Status 3: the new disk was left blank. */ \
   X(kHintDiskBlank, "QDF4GAME.D88 は空のディスクのままです。\n", \
     "QDF4GAME.D88 is a blank disk: nothing was written into it\n") \
+  X(kHintEarlierDiskReplaced, \
+    "以前の QDF4GAME.D88 はこの空のディスクに置き換わりました。IPL.BIN と IPL2.BIN " \
+    "をセットのそばに置いたままにしておけば、次の実行でまた完全なディスクができます。\n", \
+    "the earlier QDF4GAME.D88 was replaced by this blank disk; keep IPL.BIN and IPL2.BIN " \
+    "beside the set, and the next run makes a whole disk again\n") \
   X(kHintLookedIn, "探した場所: %s (カレントディレクトリ)\n", \
     "looked for in %s (the current directory)\n") \
   X(kHintLookedInGivenFiles, "探した場所: 指定されたファイル\n", \
