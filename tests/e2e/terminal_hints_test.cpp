@@ -400,6 +400,33 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "ディスク上でその後に続く 156 バイトには、ブートローダではなく、"
        "この実行で切り出したプログラムのデータが残ります。\n" +
            jaMadeShort},
+      {"a short IPL.BIN and no IPL2.BIN: the disk stays blank",
+       [this, diskB] {
+         PutBootLoader();
+         Put("IPL.BIN", Bytes(100, 1));
+         std::filesystem::remove(PathOf("IPL2.BIN"));
+         Put("SOURCE.D88", diskB);
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       3,
+       DiskBLines(1),
+       FileNotFound("IPL2.BIN"),
+       "IPL2.BIN not found.\n"
+       "warning: IPL.BIN holds only 100 of the 256 bytes it is for\n"
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+       "looked for in WORK (the current directory)\n"
+       "IPL2.BIN: missing\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL2.BIN ファイルが見つかりません.\n"
+       "警告: IPL.BIN は 100 バイトしかありません (256 バイト必要です)。\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
+       "探した場所: WORK (カレントディレクトリ)\n"
+       "IPL2.BIN: ありません\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"a short IPL2.BIN in a run that read no sector there",
        [this, noDiskB] {
          PutBootLoader();

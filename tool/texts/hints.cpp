@@ -260,6 +260,12 @@ void HintLoaderFile(const RunOutcome& outcome, int32_t load) {
       }
       break;
     case LoaderFit::kShort:
+      // A blank disk holds nothing of the file, nor anything after it.
+      if (!outcome.disk.filled) {
+        PrintHint(kHintLoaderShortBlankDisk, fileName, static_cast<int>(length),
+                  static_cast<int>(sectorsLength));
+        break;
+      }
       // English says "the other byte" for one, which takes no count.
       if (sectorsLength - length == 1) {
         PrintHint(restIsZero ? kHintLoaderOneShortZero : kHintLoaderOneShortLeftover, fileName,

@@ -353,6 +353,11 @@ inline constexpr char kHelpOnPipes[] =
     "この実行で切り出したプログラムのデータが残ります。\n", \
     "warning: %s holds only %d of the %d bytes it is for; the other %d bytes on the disk keep " \
     "bytes of the programs this run cut, not loader code\n") \
+  /* A loader file shorter than its sectors where the disk stays blank, which */ \
+  /* then holds no byte of it: %s the file, %d its length, %d its sectors' length. */ \
+  X(kHintLoaderShortBlankDisk, \
+    "警告: %s は %d バイトしかありません (%d バイト必要です)。\n", \
+    "warning: %s holds only %d of the %d bytes it is for\n") \
   /* The same two for a file one byte short: %s the file, %d its length, %d */ \
   /* its sectors' length. */ \
   X(kHintLoaderOneShortZero, \
