@@ -47,10 +47,12 @@ int Usage(const char* invokedAs) {
   return kStatusNoSource;
 }
 
+// The help is for a person wherever it goes (qdf4game --help | less): a
+// pipe gets it in the language and encoding of the user's locale.
 int Help() {
-  PrintMessage(stdout, kMsgHelp);
+  PrintForAPerson(stdout, kMsgHelp);
   bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
-  PrintMessage(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
+  PrintForAPerson(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
   return kStatusOk;
 }
 
