@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that exactly the files
 # a package holds are there, each usable: the tool, which runs and tells its
-# version; its manual page, compressed and free of warnings; the licence as
-# the copyright file; the changelog, compressed, beginning with this version.
+# version; its manual pages, English and Japanese, compressed and free of
+# warnings; the licence as the copyright file; the changelog, compressed,
+# beginning with this version.
 #   install_check.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1 source=$2 version=$3
@@ -14,6 +15,7 @@ cd "$prefix"
 expected="bin/qdf4game
 share/doc/qdf4game/changelog.gz
 share/doc/qdf4game/copyright
+share/man/ja/man1/qdf4game.1.gz
 share/man/man1/qdf4game.1.gz"
 found=$(find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$found" != "$expected" ]; then
@@ -32,12 +34,26 @@ if [ "$said" != "qdf4game $version" ]; then
   exit 1
 fi
 
-page=share/man/man1/qdf4game.1.gz
-gzip -t "$page"
-warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
-if [ -n "$warnings" ]; then
-  echo "$warnings" >&2
-  exit 1
+for page in share/man/man1/qdf4game.1.gz share/man/ja/man1/qdf4game.1.gz; do
+  gzip -t "$page"
+  warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
+  if [ -n "$warnings" ]; then
+    echo "$page: $warnings" >&2
+    exit 1
+  fi
+done
+
+# man finds the Japanese page for man -L ja, the English one otherwise.
+if command -v man >/dev/null; then
+  for asked in en ja; do
+    wanted=$prefix/share/man/man1/qdf4game.1.gz
+    [ "$asked" = en ] || wanted=$prefix/share/man/ja/man1/qdf4game.1.gz
+    found=$(env -u LC_ALL -u LC_MESSAGES LANG=C MANPATH="$prefix/share/man" man -L "$asked" -w qdf4game)
+    if [ "$found" != "$wanted" ]; then
+      echo "man -L $asked finds '$found', not $wanted" >&2
+      exit 1
+    fi
+  done
 fi
 
 cmp share/doc/qdf4game/copyright "$source/LICENSE"
@@ -49,4 +65,4 @@ case $entry in
     exit 1
     ;;
 esac
-echo "installed: bin/qdf4game ($said), its manual page, copyright and changelog"
+echo "installed: bin/qdf4game ($said), its manual pages, copyright and changelog"

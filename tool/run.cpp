@@ -79,10 +79,12 @@ void HandOutcome() {
   std::free(text.bytes);
 }
 
+// The help is for a person wherever it goes (qdf4game --help | less): a
+// pipe gets it in the language and encoding of the user's locale.
 int Help() {
-  PrintMessage(stdout, kMsgHelp);
+  PrintForAPerson(stdout, kMsgHelp);
   bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
-  PrintMessage(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
+  PrintForAPerson(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
   return kStatusOk;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "system_shift_jis.h"
 #include "tool_test.h"
 
 namespace e2e {
@@ -265,6 +266,38 @@ TEST_F(ConsoleTest, HelpInAConsolePointsToTheTextsBesideTheExe) {
   ASSERT_GT(shown.size(), ending.size());
   EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
   EXPECT_EQ(shown.find("qdf4game(1)"), std::string::npos) << shown;
+}
+
+// The help is for people through a pipe too (qdf4game.exe --help | more):
+// the whole help in the language of Windows, in the console's code page,
+// ending with the texts beside the exe in that language.
+TEST_F(ConsoleTest, HelpThroughAPipeIsInTheLanguageOfWindows) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "the language and code page of Windows";
+  struct Case {
+    const char* locale;
+    std::string firstLine, ending;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "Usage: qdf4game D88FILE\n",
+       "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
+       "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n"},
+      {"ja_JP.UTF-8", fixture::SystemShiftJis("使い方: qdf4game D88FILE\n"),
+       fixture::SystemShiftJis(
+           "ブートローダについては README-ja.txt の「ブートローダ: IPL.BIN と\n"
+           "IPL2.BIN」を、ほかのことは README-ja.txt と MANUAL-ja.txt を見てください。\n"
+           "どれも qdf4game.exe と同じフォルダにあります。\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    RunOptions options;
+    options.locale = c.locale;
+    ToolRun run = Run({"--help"}, options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--list"), std::string::npos) << run.out;
+    ASSERT_GT(run.out.size(), c.ending.size());
+    EXPECT_TRUE(SameBytes(run.out.substr(run.out.size() - c.ending.size()), c.ending));
+  }
 }
 
 }  // namespace

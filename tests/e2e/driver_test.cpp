@@ -176,8 +176,9 @@ TEST_F(ToolTest, HelpAndVersion) {
     if (std::string(option) == "--version") {
       EXPECT_EQ(run.out, "qdf4game 1.0.0\n");
     } else {
-      EXPECT_EQ(run.out.rfind("Usage: qdf4game [QDF4 D88file]\n", 0), 0u) << run.out;
-      for (const char* mention : {"IPL.BIN", "QDF4GAME.D88", "Exit status", "qdf4game(1)"}) {
+      EXPECT_EQ(run.out.rfind("Usage: qdf4game D88FILE\n", 0), 0u) << run.out;
+      const char* documents = TargetIsWindows() ? "MANUAL.txt" : "qdf4game(1)";
+      for (const char* mention : {"IPL.BIN", "QDF4GAME.D88", "Exit status", "--list", documents}) {
         EXPECT_NE(run.out.find(mention), std::string::npos) << mention;
       }
     }

@@ -322,6 +322,7 @@ TEST_F(LayoutTableTest, EveryCopyOfTheTableIsReadmes) {
       {"packaging/windows_boot_loader.txt", kJapaneseTitle},
       {"doc/qdf4game.1", kEnglishTitle},
       {"doc/qdf4game.1", kJapaneseTitle},
+      {"doc/qdf4game.ja.1", kJapaneseTitle},
   };
   for (const Copy& copy : copies) {
     SCOPED_TRACE(std::string(copy.document) + ", " + copy.title);

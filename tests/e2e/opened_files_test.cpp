@@ -56,8 +56,9 @@ bool IsLocaleFile(const std::string& path) {
 
 // Both streams on pipes, in a locale that the system has and in ones that it
 // lacks or names by LANG alone: a run that writes a disk, one that fails with
-// a message, the list for scripts (--json) and the help each print, and open
-// no locale file.
+// a message and the list for scripts (--json) each print, and open no locale
+// file. (The help is for a person wherever it goes, so on a pipe too it is
+// written in the locale's language and encoding, which takes the locale.)
 TEST_F(OpenedFilesTest, ARunOnPipesOpensNoLocaleFile) {
   if (TargetIsWindows()) GTEST_SKIP() << "strace runs Linux processes only";
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "needs strace (Debian package strace)";
@@ -66,10 +67,8 @@ TEST_F(OpenedFilesTest, ARunOnPipesOpensNoLocaleFile) {
     std::vector<std::string> args;
     int status;
   };
-  const Case cases[] = {{{"SOURCE.D88"}, 0},
-                        {{"nothere.d88"}, 1},
-                        {{"--list", "--json", "SOURCE.D88"}, 0},
-                        {{"--help"}, 0}};
+  const Case cases[] = {
+      {{"SOURCE.D88"}, 0}, {{"nothere.d88"}, 1}, {{"--list", "--json", "SOURCE.D88"}, 0}};
   for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.eucJP", ""}) {
     RunOptions options;
     options.unsetVariables = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANG"};

@@ -957,8 +957,11 @@ TEST_F(TerminalHintsTest, HelpInTheUsersLanguage) {
   const Case cases[] = {
       {Terminal::kStdout, "LANG=ja_JP.UTF-8", "使い方: qdf4game D88FILE\n"},
       {Terminal::kStdout, "LANG=en_US.UTF-8", "Usage: qdf4game D88FILE\n"},
-      {Terminal::kStdout, "LANG=ja_JP.SJIS", "Usage: qdf4game [QDF4 D88file]\n"},
-      {Terminal::kNone, "LANG=ja_JP.UTF-8", "Usage: qdf4game [QDF4 D88file]\n"},
+      // A Japanese locale that is not UTF-8 gets the help in English.
+      {Terminal::kStdout, "LANG=ja_JP.SJIS", "Usage: qdf4game D88FILE\n"},
+      // The help is for people through a pipe too.
+      {Terminal::kNone, "LANG=ja_JP.UTF-8", "使い方: qdf4game D88FILE\n"},
+      {Terminal::kNone, "LANG=C", "Usage: qdf4game D88FILE\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
@@ -1007,45 +1010,47 @@ TEST_F(TerminalHintsTest, UsageNamesTheProgramByItsBaseName) {
   }
 }
 
-// The help as pipes have always carried it, on every system: scripts and
-// the tests of packages read it.
-const std::string kHelpOnPipes =
-    "Usage: qdf4game [QDF4 D88file]\n"
-    "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
-    "bootable 2D disk image of its own.\n"
-    "\n"
-    "Reads D88file (only reads it) and, from the current directory, IPL.BIN\n"
-    "and IPL2.BIN, the boot loader that you supply. Writes into the current\n"
-    "directory GAME1 and GAME2 (the two programs of Disk B), GAME1.BIN and\n"
-    "GAME2.BIN (the same behind a BSAVE header) and QDF4GAME.D88 (the new\n"
-    "disk). A set without Disk B takes GAME1 and GAME2 from an earlier run.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done\n"
-    "  1  no set named, the set cannot be opened, or it is one of the outputs\n"
-    "  2  QDF4GAME.D88 cannot be written\n"
-    "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
-    "     of Disk B could not be cut\n"
-    "\n"
-    "  -h, --help     show this help\n"
-    "      --version  show the version\n"
-    "\n"
-    "More in the manual page, qdf4game(1).\n";
-
-TEST_F(TerminalHintsTest, HelpOnPipesKeepsItsBytes) {
-  for (const char* locale : {"LC_ALL=ja_JP.UTF-8", "LC_ALL=C.UTF-8", "LC_ALL=C"}) {
-    for (Terminal terminal : {Terminal::kNone, Terminal::kStderr}) {
-      SCOPED_TRACE(locale);
-      RunOptions options;
-      options.terminal = terminal;
-      options.unsetVariables = kLocaleVariables;
-      options.environment = {locale};
-      ToolRun run = Run({"--help"}, options);
-      EXPECT_EQ(run.status, 0);
-      EXPECT_TRUE(SameBytes(run.out, kHelpOnPipes));
-      if (!TargetIsWindows()) {
-        EXPECT_EQ(run.err, "");
-      }
+// The help is for people wherever it goes: through a pipe (a pager, grep,
+// a file) it is the whole help a terminal of the same locale shows, in the
+// locale's language and encoding: UTF-8 Japanese or English under a UTF-8
+// locale, English in ASCII under any other, a Japanese one too.
+TEST_F(TerminalHintsTest, HelpThroughAPipeIsTheTerminalsHelp) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a Windows console takes its language from Windows";
+  struct Case {
+    const char* variable;
+    std::string wanted;
+  };
+  const std::string japanese = "IPL.BIN は 256 バイト、IPL2.BIN は 512 バイトです。\n";
+  const std::string english = "IPL.BIN is 256 bytes long, IPL2.BIN 512.\n";
+  const Case cases[] = {
+      {"LC_ALL=ja_JP.UTF-8", japanese},
+      {"LANG=ja_JP.UTF-8", japanese},
+      {"LC_ALL=en_US.UTF-8", english},
+      {"LC_ALL=C.UTF-8", english},
+      {"LC_ALL=C", english},
+      {"LC_ALL=ja_JP.SJIS", english},
+      {"LC_ALL=ja_JP.eucJP", english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    RunOptions options;
+    options.unsetVariables = kLocaleVariables;
+    options.environment = {c.variable};
+    options.terminal = Terminal::kNone;
+    ToolRun piped = Run({"--help"}, options);
+    options.terminal = Terminal::kStdout;
+    ToolRun shown = Run({"--help"}, options);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_TRUE(SameBytes(piped.out, shown.out));
+    EXPECT_NE(piped.out.find(c.wanted), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("--list"), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("qdf4game(1)"), std::string::npos) << piped.out;
+    if (c.wanted == english) {
+      const bool ascii = std::all_of(piped.out.begin(), piped.out.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+      });
+      EXPECT_TRUE(ascii) << piped.out;
     }
   }
 }

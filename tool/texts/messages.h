@@ -4,7 +4,8 @@
 // pipes and files always get the Shift_JIS bytes that every script reading
 // the tool's output has always seen; only a person at a terminal gets the
 // form of their language, and the hints (the reason and the next step). The
-// list's text alone is a person's wherever it goes (Reader::kAPerson).
+// list's text and the help alone are a person's wherever they go
+// (Reader::kAPerson).
 #ifndef TOOL_MESSAGES_H
 #define TOOL_MESSAGES_H
 
@@ -16,17 +17,22 @@ struct Message {
   const char* onPipes = nullptr;
 };
 
-// The help as pipes have always carried it, ended by kMsgHelpMoreManual's.
-inline constexpr char kHelpOnPipes[] =
-    "Usage: qdf4game [QDF4 D88file]\n"
+// The help in English. It is for a person wherever it goes, a pager or a
+// file as well as a terminal, so a pipe gets what the user's terminal would:
+// this text also where the locale is Japanese but not UTF-8, in which the
+// tool's UTF-8 Japanese would not read right (the form kAsOnPipes).
+inline constexpr char kHelpInEnglish[] =
+    "Usage: qdf4game D88FILE\n"
+    "       qdf4game --list [--json] D88FILE...\n"
     "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
     "bootable 2D disk image of its own.\n"
     "\n"
-    "Reads D88file (only reads it) and, from the current directory, IPL.BIN\n"
-    "and IPL2.BIN, the boot loader that you supply. Writes into the current\n"
-    "directory GAME1 and GAME2 (the two programs of Disk B), GAME1.BIN and\n"
-    "GAME2.BIN (the same behind a BSAVE header) and QDF4GAME.D88 (the new\n"
-    "disk). A set without Disk B takes GAME1 and GAME2 from an earlier run.\n"
+    "Reads D88FILE (without changing it) and, from the current directory,\n"
+    "IPL.BIN and IPL2.BIN, the boot loader that you bring yourself. Writes\n"
+    "into the current directory GAME1 and GAME2 (the two programs of Disk B),\n"
+    "GAME1.BIN and GAME2.BIN (the same behind a BSAVE header) and\n"
+    "QDF4GAME.D88 (the new disk). A set without Disk B takes GAME1 and GAME2\n"
+    "from an earlier run. IPL.BIN is 256 bytes long, IPL2.BIN 512.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -34,10 +40,27 @@ inline constexpr char kHelpOnPipes[] =
     "  2  QDF4GAME.D88 cannot be written\n"
     "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n"
     "     of Disk B could not be cut\n"
+    "Exit status of --list:\n"
+    "  0  every file was read, whatever it holds\n"
+    "  1  a file cannot be opened or is not a D88 file (the other files are\n"
+    "     still listed), no file was named, or an option is unknown\n"
     "\n"
     "  -h, --help     show this help\n"
     "      --version  show the version\n"
+    "  -l, --list     list what each D88FILE holds instead of a run: its images\n"
+    "                 (name, media, size, write protection, tracks), which one is\n"
+    "                 Disk B and whether each cut would succeed, and what is wrong\n"
+    "                 with the file; reads only, writes nothing\n"
+    "      --json     with --list: the same as one JSON document\n"
     "\n";
+
+// The endings of the help in English, as kHelpInEnglish.
+inline constexpr char kHelpMoreManualInEnglish[] =
+    "More in the manual page, qdf4game(1); its section \"The boot loader: IPL.BIN\n"
+    "and IPL2.BIN\" explains the boot loader (README has the same section).\n";
+inline constexpr char kHelpMoreBesideExeInEnglish[] =
+    "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n"
+    "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n";
 
 // The texts, each X(name, japanese, english) or X(name, japanese, english,
 // onPipes): the one table from which each kMsg... and kHint... below is
@@ -104,54 +127,19 @@ inline constexpr char kHelpOnPipes[] =
     "                 おかしいかを示す。ファイルは読むだけで、何も書き込まない。\n" \
     "      --json     --list と合わせて、同じ内容を一つの JSON 文書で出力する\n" \
     "\n", \
-    "Usage: qdf4game D88FILE\n" \
-    "       qdf4game --list [--json] D88FILE...\n" \
-    "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n" \
-    "bootable 2D disk image of its own.\n" \
-    "\n" \
-    "Reads D88FILE (without changing it) and, from the current directory,\n" \
-    "IPL.BIN and IPL2.BIN, the boot loader that you bring yourself. Writes\n" \
-    "into the current directory GAME1 and GAME2 (the two programs of Disk B),\n" \
-    "GAME1.BIN and GAME2.BIN (the same behind a BSAVE header) and\n" \
-    "QDF4GAME.D88 (the new disk). A set without Disk B takes GAME1 and GAME2\n" \
-    "from an earlier run. IPL.BIN is 256 bytes long, IPL2.BIN 512.\n" \
-    "\n" \
-    "Exit status:\n" \
-    "  0  done\n" \
-    "  1  no set named, the set cannot be opened, or it is one of the outputs\n" \
-    "  2  QDF4GAME.D88 cannot be written\n" \
-    "  3  IPL.BIN, IPL2.BIN, GAME1 or GAME2 is missing or empty, or a program\n" \
-    "     of Disk B could not be cut\n" \
-    "Exit status of --list:\n" \
-    "  0  every file was read, whatever it holds\n" \
-    "  1  a file cannot be opened or is not a D88 file (the other files are\n" \
-    "     still listed), no file was named, or an option is unknown\n" \
-    "\n" \
-    "  -h, --help     show this help\n" \
-    "      --version  show the version\n" \
-    "  -l, --list     list what each D88FILE holds instead of a run: its images\n" \
-    "                 (name, media, size, write protection, tracks), which one is\n" \
-    "                 Disk B and whether each cut would succeed, and what is wrong\n" \
-    "                 with the file; reads only, writes nothing\n" \
-    "      --json     with --list: the same as one JSON document\n" \
-    "\n", \
-    kHelpOnPipes) \
+    kHelpInEnglish, kHelpInEnglish) \
   /* Where there are manual pages. */ \
   X(kMsgHelpMoreManual, \
     "詳しくはマニュアルページ qdf4game(1) を見てください。ブートローダについては、\n" \
     "その「ブートローダ: IPL.BIN と IPL2.BIN」の節 (README にも同じ節) にあります。\n", \
-    "More in the manual page, qdf4game(1); its section \"The boot loader: IPL.BIN\n" \
-    "and IPL2.BIN\" explains the boot loader (README has the same section).\n", \
-    "More in the manual page, qdf4game(1).\n") \
-  /* Windows, which has no manual pages: the texts that come beside the exe. */ \
-  /* Pipes carry the ending they have always carried. */ \
+    kHelpMoreManualInEnglish, kHelpMoreManualInEnglish) \
+  /* Windows, which has no manual pages: the texts that come beside the exe, */ \
+  /* in Japanese the Japanese ones. */ \
   X(kMsgHelpMoreBesideExe, \
-    "ブートローダについては README.txt の「ブートローダ: IPL.BIN と IPL2.BIN」を、\n" \
-    "ほかのことは README.txt と MANUAL.txt を見てください。どちらも qdf4game.exe と\n" \
-    "同じフォルダにあります。\n", \
-    "The boot loader: see \"The boot loader: IPL.BIN and IPL2.BIN\" in README.txt.\n" \
-    "More in README.txt and MANUAL.txt, in the folder of qdf4game.exe.\n", \
-    "More in the manual page, qdf4game(1).\n") \
+    "ブートローダについては README-ja.txt の「ブートローダ: IPL.BIN と\n" \
+    "IPL2.BIN」を、ほかのことは README-ja.txt と MANUAL-ja.txt を見てください。\n" \
+    "どれも qdf4game.exe と同じフォルダにあります。\n", \
+    kHelpMoreBesideExeInEnglish, kHelpMoreBesideExeInEnglish) \
 \
   /* The hints: lines for a person at a terminal only, after the message they */ \
   /* explain. Never on pipes or in files. */ \
