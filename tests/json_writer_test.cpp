@@ -51,7 +51,7 @@ TEST(JsonWriterTest, AnOutcomeThatReachedNothingIsTheWholeShape) {
                 R"(],"loads":[{"file":"IPL.BIN",)" + notFound + R"(,{"file":"IPL2.BIN",)" +
                 notFound + R"(,{"file":"GAME1",)" + notFound + R"(,{"file":"GAME2",)" + notFound +
                 R"(],"disk":{"file":"QDF4GAME.D88","made":false,"filled":false,"written":false,)"
-                R"("replacedEarlier":false},"status":1,"failure":"set-not-opened"})"
+                R"("replacedEarlier":false,"blankOverOther":false},"status":1,"failure":"set-not-opened"})"
                 "\n");
 }
 

@@ -25,7 +25,8 @@ OUTPUT_KEYS = {"file": str, "meant": bool, "placed": bool, "earlierKept": bool, 
                "image": NULLABLE_INT, "error": NULLABLE_STR}
 LOAD_KEYS = {"file": str, "from": str, "image": NULLABLE_INT, "found": bool, "length": int,
              "fit": NULLABLE_STR, "restIsZero": NULLABLE_BOOL, "error": NULLABLE_STR}
-DISK_KEYS = {"file": str, "made": bool, "filled": bool, "written": bool, "replacedEarlier": bool}
+DISK_KEYS = {"file": str, "made": bool, "filled": bool, "written": bool, "replacedEarlier": bool,
+             "blankOverOther": bool}
 
 OUTPUTS = ["GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN", "QDF4GAME.D88"]
 LOADS = ["IPL.BIN", "IPL2.BIN", "GAME1", "GAME2"]
@@ -164,6 +165,8 @@ def check_run(run):
     check(disk["written"] == run["outputs"][4]["placed"], "disk.written against its output")
     check(disk["written"] <= disk["made"], "a disk written unmade")
     check(not disk["replacedEarlier"] or disk["written"], "disk.replacedEarlier unwritten")
+    check(not disk["blankOverOther"] or (disk["replacedEarlier"] and not disk["filled"]),
+          "disk.blankOverOther without a blank disk over an earlier file")
     if disk["written"]:
         check(regular_size("QDF4GAME.D88") == BLANK_DISK_SIZE, "QDF4GAME.D88 is not a whole disk")
         check((run["status"] == 0) == disk["filled"], "a written disk's status against filled")

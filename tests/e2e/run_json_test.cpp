@@ -186,7 +186,21 @@ const Case kCases[] = {
       {"diskB.images", "[2]"},
       {"outputs[QDF4GAME.D88].placed", "true"},
       {"disk.replacedEarlier", "true"},
+      {"disk.blankOverOther", "false"},
       {"status", "0"}}},
+    {"IPL2.BIN missing, an earlier disk replaced by a blank one",
+     [](RunJsonTest& t) {
+       TwoDisks(t);
+       std::filesystem::remove(t.PathOf("IPL2.BIN"));
+       t.Put("QDF4GAME.D88", Text("an earlier disk"));
+     },
+     "SOURCE.D88",
+     Plain,
+     3,
+     {{"disk.filled", "false"},
+      {"disk.replacedEarlier", "true"},
+      {"disk.blankOverOther", "true"},
+      {"failure", "\"disk-left-blank\""}}},
     {"no Disk B and no earlier programs",
      [](RunJsonTest& t) {
        t.PutBootLoader();
@@ -262,6 +276,7 @@ const Case kCases[] = {
       {"loads[IPL2.BIN].error", "null"},
       {"disk.filled", "false"},
       {"disk.written", "true"},
+      {"disk.blankOverOther", "false"},
       {"failure", "\"disk-left-blank\""}}},
     {"IPL2.BIN empty",
      [](RunJsonTest& t) {

@@ -127,6 +127,9 @@ struct DiskOutcome {
   bool written = false;
   // It took the place of an earlier file of its name.
   bool replacedEarlier = false;
+  // Blank, it took the place of an earlier file whose bytes were not this
+  // blank image (an earlier run's good disk, most likely).
+  bool blankOverOther = false;
 };
 
 struct RunOutcome {

@@ -121,6 +121,23 @@ void SayLoads() {
   HintLoaderFile(theOutcome, 1);
 }
 
+// True when the file at the new disk's name holds just these bytes of a
+// disk; false when it holds others, or cannot be read to tell.
+bool EarlierDiskIs(const uint8_t* disk) {
+  int error = 0;
+  int64_t length = -1;
+  FILE* earlier = OpenHostFileToLoad(kNewImageFile, LoadLinks::kNever, error, &length);
+  if (earlier == nullptr) return false;
+  bool same = length == kBlankImageSize;
+  static uint8_t block[32768];
+  for (int32_t at = 0; same && at < kBlankImageSize; at += sizeof block) {
+    const size_t count = std::min(sizeof block, static_cast<size_t>(kBlankImageSize - at));
+    same = std::fread(block, 1, count, earlier) == count && std::memcmp(block, disk + at, count) == 0;
+  }
+  std::fclose(earlier);
+  return same;
+}
+
 // The new disk's output failed: its reason, and the earlier disk stays.
 void RecordDiskNotWritten(int reason) {
   OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
@@ -226,6 +243,9 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   PlacedTogether together;
   ReplaceOutcome outcome = outFile.Write(kNewImageFile, disk, kBlankImageSize);
   output.inPlace = outcome.inPlace;
+  // Looked at before the rename, while the earlier file still stands.
+  const bool blankOverOther = outcome.replaced == Replaced::kWritten && !complete &&
+                              outcome.earlierStood && !EarlierDiskIs(disk);
   if (outcome.replaced == Replaced::kWritten) {
     // Said before the run tells whether the disk took its name.
     SayLoads();
@@ -236,6 +256,7 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
     output.placed = true;
     theOutcome.disk.written = true;
     theOutcome.disk.replacedEarlier = outcome.earlierStood;
+    theOutcome.disk.blankOverOther = blankOverOther;
     if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
   } else {
     RecordDiskNotWritten(outcome.reason);

@@ -155,7 +155,7 @@ void HintDiskLeftBlank(const RunOutcome& outcome) {
   const bool diskBFound = outcome.diskBCount > 0;
   if (!diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
   PrintHint(kHintDiskBlank);
-  if (outcome.disk.replacedEarlier && !RunsInAPage()) PrintHint(kHintEarlierDiskReplaced);
+  if (outcome.disk.blankOverOther && !RunsInAPage()) PrintHint(kHintEarlierDiskReplaced);
   static char directory[4096 * 4];
   if (RunsInAPage()) {
     PrintHint(kHintLookedInGivenFiles);

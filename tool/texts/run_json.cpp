@@ -189,6 +189,7 @@ void WriteDisk(const DiskOutcome& disk) {
   JsonBoolMember("filled", disk.filled);
   JsonBoolMember("written", disk.written);
   JsonBoolMember("replacedEarlier", disk.replacedEarlier);
+  JsonBoolMember("blankOverOther", disk.blankOverOther);
   JsonClose('}');
 }
 
