@@ -5,6 +5,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
+import { kTexts } from '../texts.js';
 import { giveAndHoldLists, giveFiles, giveOnly, makeDisk, makeFixtures, makeListFixtures, openPage, pick,
          waitForLists } from './harness.js';
 
@@ -43,9 +44,10 @@ async function expectOnly(page, language) {
     expect(shown.match(kEnglishWords), shown).toBeNull();
     expect(shown.match(kJapaneseCharacters)).not.toBeNull();
   }
-  // And none of the other table's fixed sentences, whatever characters they use.
-  const others = await page.evaluate((other) => Object.values(kTexts[other]).filter((value) => typeof value === 'string'),
-                                     language === 'en' ? 'ja' : 'en');
+  // And none of the other table's fixed sentences, whatever characters they
+  // use: the table of the page's texts module, whose strings the build puts
+  // into the page as they are.
+  const others = Object.values(kTexts[language === 'en' ? 'ja' : 'en']).filter((value) => typeof value === 'string');
   for (const sentence of others.filter((value) => value.length > 8)) expect(shown).not.toContain(sentence);
 }
 
