@@ -28,12 +28,8 @@ export function dropResult() {
 // messages over itself (onMessage: one print call in both languages, and the
 // reason and next-step lines that only a person gets), those are used, each
 // line put together from its calls; otherwise the streams' Shift_JIS bytes
-// are decoded, as a pipe would show them.
-// The tool's lines for a file it cannot find and for a program it cannot cut,
-// as their Japanese originals read.
-const kNotFoundLine = /^(.+) ファイルが見つかりません\.$/;
-const kNotCutLine = /^(.+) のセクタを読み込めません\.$/;
-
+// are decoded, as a pipe would show them. They are shown, never read: what
+// the run did comes from its outcome.
 function messageLines(result) {
   const lines = [];
   if (result.messages && result.messages.length > 0) {
@@ -92,38 +88,46 @@ function showMessages(lines) {
 
 const loaderLink = () => ({link: text('about-loader'), href: '#loader-help'});
 
-// The page's own sentences for the run: what happened, cause first, and the
-// one thing to do next.
-function outcome(result, files, setName) {
-  const setShown = files.find((file) => file.name === setName)?.given ?? setName;
+const unique = (names) => [...new Set(names)];
+const isProgram = (name) => name === 'GAME1' || name === 'GAME2';
+
+// The loader files whose size the run judged short or longer, as the list
+// marks them: [{name, fit}].
+const oddlySized = (run) => (run?.loads ?? []).filter((load) => load.fit === 'short' || load.fit === 'longer')
+    .map((load) => ({name: load.file, fit: load.fit}));
+
+// The page's own sentences for the run, {heading, next, ok}: what happened,
+// cause first, and the one thing to do next. They are written from the run's
+// outcome (result.outcome, the document of qdf4game --json), the facts the
+// tool itself recorded, and from nothing the tool printed. setShown is the
+// set's name as the person gave it.
+export function runSentences(result, setShown) {
   if (result.stopped) return {heading: text('stopped'), next: text('stopped-next')};
   if (result.startFailure !== undefined) {
     return {heading: text('not-started'), next: text('browser-said', result.startFailure)};
   }
-  if (result.failure !== null) return {heading: text('crashed'), next: text('browser-said', result.failure)};
-  const madeDisk = result.written.some((file) => file.name === kNewDisk);
-  const short = files.filter((file) => file.fit === 'short').map((file) => file.name);
-  if (result.status === 0 && madeDisk && short.length > 0) {
+  if (result.failure !== null && result.failure !== undefined) {
+    return {heading: text('crashed'), next: text('browser-said', result.failure)};
+  }
+  const run = result.outcome;
+  if (run === undefined || run === null) {
+    return {heading: text('no-outcome', result.status), next: text('other-status-next')};
+  }
+  if (run.status === 0 && run.disk.written) {
+    const short = oddlySized(run).filter((file) => file.fit === 'short').map((file) => file.name);
+    if (short.length === 0) return {heading: text('ready'), ok: true, next: text('ready-next', kNewDisk)};
     return {heading: text('made-short', listOfNames(short)),
             next: [text('made-short-next', listOfNames(short), short.length), ' ', loaderLink()]};
   }
-  if (result.status === 0 && madeDisk) return {heading: text('ready'), ok: true, next: text('ready-next', kNewDisk)};
-  if (result.status === 3) {
-    const lines = messageLines(result).filter((line) => line.stream === 'stderr');
-    const named = (pattern) => [...new Set(lines.map((line) => pattern.exec(line.original))
-                                               .filter((found) => found && found[1] !== setName)
-                                               .map((found) => found[1]))];
-    // The files the tool said it could not find, by its own line for each.
-    const missing = named(kNotFoundLine);
-    const empty = [...new Set(result.readOpens.filter((name) => name !== setName &&
-        files.some((file) => file.name === name && file.bytes.length === 0)))];
-    const programs = missing.filter((name) => name === 'GAME1' || name === 'GAME2');
-    // Whether this run found Disk B is read from what the tool did: it names
-    // Disk B on standard output, or it wrote the programs.
-    const foundDiskB = result.written.some((file) => file.name === 'GAME1' || file.name === 'GAME2') ||
-        messageLines(result).some((line) => line.stream === 'stdout' && line.original.includes('Disk B'));
-    if (programs.length && !foundDiskB) {
-      const others = missing.filter((name) => !programs.includes(name));
+  if (run.status === 3) {
+    // Read from this run's directory and not there (or refused), and read
+    // there but empty: the loader files, and the programs of an earlier run.
+    const fromFiles = run.loads.filter((load) => load.from === 'file');
+    const missing = fromFiles.filter((load) => !load.found).map((load) => load.file);
+    const empty = fromFiles.filter((load) => load.found && load.length === 0).map((load) => load.file);
+    const programs = missing.filter(isProgram);
+    if (programs.length && run.diskB.count === 0) {
+      const others = missing.filter((name) => !isProgram(name));
       if (others.length === 0) return {heading: text('no-disk-b', setShown), next: text('no-disk-b-next')};
       return {heading: text('no-disk-b-and', setShown, listOfNames(others), others.length),
               next: [text('no-disk-b-and-next', listOfNames(others)), ' ', loaderLink()]};
@@ -136,13 +140,16 @@ function outcome(result, files, setName) {
       const aboutLoader = [...missing, ...empty].some((name) => kLoaderFiles.includes(name));
       return {heading, next: aboutLoader ? [step, ' ', loaderLink()] : step};
     }
-    const notCut = named(kNotCutLine).filter((name) => name === 'GAME1' || name === 'GAME2');
+    // The programs this run could not take because their sectors on Disk B
+    // could not be read.
+    const notCut = unique(run.cuts.filter((cut) => !cut.read && isProgram(cut.file)).map((cut) => cut.file))
+        .filter((name) => run.loads.some((load) => load.file === name && load.from === 'none'));
     if (notCut.length) return {heading: text('not-cut', listOfNames(notCut)), next: text('not-cut-next')};
     return {heading: text('blank-unknown'), next: text('see-details')};
   }
-  if (result.status === 1) return {heading: text('set-unusable', setShown), next: text('set-unusable-next')};
-  if (result.status === 2) return {heading: text('not-written'), next: text('not-written-next')};
-  return {heading: text('other-status', result.status), next: text('other-status-next')};
+  if (run.status === 1) return {heading: text('set-unusable', setShown), next: text('set-unusable-next')};
+  if (run.status === 2) return {heading: text('not-written'), next: text('not-written-next')};
+  return {heading: text('other-status', run.status), next: text('other-status-next')};
 }
 
 function downloadLink(file, className) {
@@ -198,19 +205,21 @@ export function showAgain() {
 
 function showResult() {
   const {result, files, setName} = shown;
-  const {heading, next, ok} = outcome(result, files, setName);
+  const setShown = files.find((file) => file.name === setName)?.given ?? setName;
+  const {heading, next, ok} = runSentences(result, setShown);
   byId('result-heading').textContent = heading;
   byId('result-next').replaceChildren(...pieces(next));
   byId('outcome').className = ok ? 'ok' : 'failed';
   // The loader files' sizes, told again beside the result they led to.
   const warnings = byId('result-warnings');
-  warnings.replaceChildren(...files.filter((file) => file.fit === 'short' || file.fit === 'longer').map((file) => {
+  const odd = oddlySized(result.outcome);
+  warnings.replaceChildren(...odd.map((file) => {
     const item = makeElement('li', `fit ${file.fit}`, `${file.name}: ${fitWarning(file)}`);
     item.dataset.fit = file.fit;
     return item;
   }));
   warnings.hidden = warnings.childElementCount === 0;
-  const madeShort = !ok && result.status === 0 && files.some((file) => file.fit === 'short');
+  const madeShort = !ok && result.outcome?.status === 0 && odd.some((file) => file.fit === 'short');
   showDownloads(result, ok, madeShort);
   showMessages(result.stopped ? [] : messageLines(result));
 

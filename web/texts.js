@@ -154,6 +154,7 @@ export const kTexts = {
     'not-written-next': 'Make the disk again; if it fails again, the tool\'s lines under "Details" below say why.',
     'other-status': (status) => `The tool ended with status ${status}.`,
     'other-status-next': 'The tool\'s lines under "Details" below say why.',
+    'no-outcome': (status) => `The tool ended with status ${status} without saying what it did.`,
     // The boot loader, told once, for the section under the files.
     'loader-heading': 'The boot loader: IPL.BIN and IPL2.BIN',
     'loader-what': ['The new disk starts the bonus game through a boot loader in two files: ', {code: 'IPL.BIN'},
@@ -320,6 +321,7 @@ export const kTexts = {
     'not-written-next': 'もう一度ディスクを作ってください。また失敗するときは、下の「詳細」にあるツールの出力に理由が出ています。',
     'other-status': (status) => `ツールは終了ステータス ${status} で終わりました。`,
     'other-status-next': '理由は下の「詳細」にあるツールの出力に出ています。',
+    'no-outcome': (status) => `ツールは終了ステータス ${status} で終わりましたが、何をしたのかを伝えてきませんでした。`,
     'loader-heading': 'ブートローダ: IPL.BIN と IPL2.BIN',
     'loader-what': ['新しいディスクは、二つのファイルからなるブートローダでおまけゲームを起動します。', {code: 'IPL.BIN'},
                     ' はコンピュータが起動時に読むディスクの最初のセクタに、', {code: 'IPL2.BIN'},
