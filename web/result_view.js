@@ -92,9 +92,13 @@ const unique = (names) => [...new Set(names)];
 const isProgram = (name) => name === 'GAME1' || name === 'GAME2';
 
 // The loader files whose size the run judged short or longer, as the list
-// marks them: [{name, fit}].
-const oddlySized = (run) => (run?.loads ?? []).filter((load) => load.fit === 'short' || load.fit === 'longer')
-    .map((load) => ({name: load.file, fit: load.fit}));
+// marks them ([{name, fit}]), where the disk holds them: a blank disk holds
+// no loader bytes, so no size of a loader file says anything of it.
+export function sizeWarnings(run) {
+  if (!run?.disk?.filled) return [];
+  return run.loads.filter((load) => load.fit === 'short' || load.fit === 'longer')
+      .map((load) => ({name: load.file, fit: load.fit}));
+}
 
 // The page's own sentences for the run, {heading, next, ok}: what happened,
 // cause first, and the one thing to do next. They are written from the run's
@@ -114,7 +118,7 @@ export function runSentences(result, setShown) {
     return {heading: text('no-outcome', result.status), next: text('other-status-next')};
   }
   if (run.status === 0 && run.disk.written) {
-    const short = oddlySized(run).filter((file) => file.fit === 'short').map((file) => file.name);
+    const short = sizeWarnings(run).filter((file) => file.fit === 'short').map((file) => file.name);
     if (short.length === 0) return {heading: text('ready'), ok: true, next: text('ready-next', kNewDisk)};
     return {heading: text('made-short', listOfNames(short)),
             next: [text('made-short-next', listOfNames(short), short.length), ' ', loaderLink()]};
@@ -212,7 +216,7 @@ function showResult() {
   byId('outcome').className = ok ? 'ok' : 'failed';
   // The loader files' sizes, told again beside the result they led to.
   const warnings = byId('result-warnings');
-  const odd = oddlySized(result.outcome);
+  const odd = sizeWarnings(result.outcome);
   warnings.replaceChildren(...odd.map((file) => {
     const item = makeElement('li', `fit ${file.fit}`, `${file.name}: ${fitWarning(file)}`);
     item.dataset.fit = file.fit;

@@ -55,6 +55,16 @@ const cases = [
     stderr: [],
   },
   {
+    // A blank disk holds no loader: nothing beside its result says that a
+    // short loader file may keep it from booting.
+    name: 'a short IPL.BIN and no IPL2.BIN',
+    facts: { status: 3, diskB: 1, filled: false, missing: ['IPL2.BIN'], empty: [], short: ['IPL.BIN'] },
+    files: { ...pick(fixtures, 'SAMPLE.D88'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100) },
+    status: 3, heading: 'The disk is blank because IPL2.BIN is missing.',
+    next: 'Add IPL2.BIN and make the disk again.', loaderLink: true,
+    stderr: ['IPL2.BIN ファイルが見つかりません.'],
+  },
+  {
     name: 'a file that is not a D88 set',
     facts: { status: 3, diskB: 0, filled: false, missing: ['GAME1', 'GAME2'], empty: [] },
     files: { 'NOTES.D88': Buffer.from('not a disk image\n'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
@@ -151,6 +161,9 @@ for (const c of cases) {
     }
     // Never the boots sentence, but on the disk that is ready.
     expect(shown.next.includes('boots the bonus game')).toBe(shown.heading === 'Your disk is ready.');
+    // A loader file's size is told beside the result only where the disk holds it.
+    await expect(page.locator('#result-warnings li')).toHaveCount(0);
+    if (c.status !== 0) await expect(page.locator('#result')).not.toContainText('may not boot');
     // The tool's own lines; reason and next-step lines (kind "hint") come on top.
     const errorLines = shown.lines.filter((line) => line.stream === 'stderr' && line.kind === 'line')
                                   .map((line) => line.original);

@@ -4,7 +4,7 @@
 // each must lead to. The page's modules run here as they are, outside a
 // browser; the runs of the real page are the other tests'.
 import { test, expect } from '@playwright/test';
-import { runSentences } from '../result_view.js';
+import { runSentences, sizeWarnings } from '../result_view.js';
 
 const cutFiles = ['GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'];
 
@@ -61,16 +61,16 @@ const notRead = (run, file) => {
 const cases = [
   { name: 'the sample', change: () => {}, heading: 'Your disk is ready.', next: 'boots the bonus game' },
   { name: 'a short IPL.BIN', change: (run) => Object.assign(load(run, 'IPL.BIN'), { length: 100, fit: 'short' }),
-    heading: 'The disk was made with a short IPL.BIN.', next: 'may not boot' },
+    heading: 'The disk was made with a short IPL.BIN.', next: 'may not boot', warnings: [{ name: 'IPL.BIN', fit: 'short' }] },
   { name: 'a longer IPL2.BIN', change: (run) => Object.assign(load(run, 'IPL2.BIN'), { length: 600, fit: 'longer' }),
-    heading: 'Your disk is ready.' },
+    heading: 'Your disk is ready.', warnings: [{ name: 'IPL2.BIN', fit: 'longer' }] },
   { name: 'IPL2.BIN missing', change: (run) => { blank(run); missing(run, 'IPL2.BIN'); },
     heading: 'The disk is blank because IPL2.BIN is missing.', next: 'Add IPL2.BIN and make the disk again.' },
   // A blank disk holds no loader: a short loader beside a missing one is no
   // disk made "with a short IPL.BIN", and none that "may not boot".
   { name: 'a short IPL.BIN and IPL2.BIN missing',
     change: (run) => { blank(run); missing(run, 'IPL2.BIN'); Object.assign(load(run, 'IPL.BIN'), { length: 100, fit: 'short' }); },
-    heading: 'The disk is blank because IPL2.BIN is missing.', notNext: 'may not boot' },
+    heading: 'The disk is blank because IPL2.BIN is missing.', notNext: 'may not boot', warnings: [] },
   { name: 'an empty IPL.BIN', change: (run) => { blank(run); Object.assign(load(run, 'IPL.BIN'), { length: 0, fit: 'empty' }); },
     heading: 'The disk is blank because IPL.BIN is empty.', next: 'in place of the empty one' },
   { name: 'no Disk B and no earlier programs',
@@ -109,6 +109,8 @@ for (const c of cases) {
     if (c.next) expect(nextText).toContain(c.next);
     if (c.notNext) expect(nextText).not.toContain(c.notNext);
     expect(ok === true).toBe(c.heading === 'Your disk is ready.');
+    // The sizes told again beside the result: only of a loader the disk holds.
+    expect(sizeWarnings(run)).toEqual(c.warnings ?? []);
   });
 }
 
