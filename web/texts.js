@@ -28,7 +28,7 @@ export const kTexts = {
     'role-IPL2.BIN': 'IPL2.BIN, the second part of the boot loader',
     'role-GAME1': 'GAME1 of an earlier run (only for a set without Disk B)',
     'role-GAME2': 'GAME2 of an earlier run (only for a set without Disk B)',
-    'role-other': 'Other files (put into the folder as they are)',
+    'role-other': 'Other files (handed to the tool as they are)',
     'which-set': 'Which D88 file is the set?',
     'still-needed': 'still needed',
     'given-as': (given) => `(given as ${given})`,
@@ -103,8 +103,8 @@ export const kTexts = {
     'exit-status': (status) => `The tool's exit status: ${status}.`,
     'no-status': 'No exit status.',
     'stopped-status': 'Stopped before the end: the tool wrote nothing that is shown here.',
-    'command': (command, names) => ['The tool ran as ', {code: command}, ` in a folder holding ${names}.`],
-    'command-renamed': (given, name) => ` Your ${given} was in it as ${name}.`,
+    'command': (command, names) => ['The tool ran as ', {code: command}, `, given ${names}.`],
+    'command-renamed': (given, name) => ` Your ${given} was given to it as ${name}.`,
     'footer': 'qdf4game, version',
     'drop-hint': 'Drop the files to add them',
     'download': (name) => `Download ${name}`,
@@ -139,9 +139,9 @@ export const kTexts = {
     'no-disk-b': (set) => `No Disk B was found in ${set}, so the disk is blank.`,
     'no-disk-b-and': (set, others, count) => `No Disk B was found in ${set}, and ${others} ${count > 1 ? 'are' : 'is'} ` +
         'missing, so the disk is blank.',
-    'no-disk-b-next': 'Give the set that holds Disk B and make the disk again. ' +
+    'no-disk-b-next': 'Add the set that holds Disk B and make the disk again. ' +
         'The other way is to add the GAME1 and GAME2 of an earlier run.',
-    'no-disk-b-and-next': (others) => `Give the set that holds Disk B and add ${others}, then make the disk again. ` +
+    'no-disk-b-and-next': (others) => `Add the set that holds Disk B and ${others}, then make the disk again. ` +
         'In place of Disk B you can also add the GAME1 and GAME2 of an earlier run.',
     'not-cut': (names) => `${names} could not be read from Disk B, so the disk is blank.`,
     'not-cut-next': 'The set may be damaged: give another copy of it, or the GAME1 and GAME2 of an earlier run, ' +
@@ -149,7 +149,7 @@ export const kTexts = {
     'blank-unknown': 'The disk is blank: a part of the boot loader or a program could not be loaded.',
     'see-details': 'The tool\'s lines under "Details" below say which; put it right and make the disk again.',
     'set-unusable': (set) => `${set} could not be used as the set, so no disk was made.`,
-    'set-unusable-next': 'The tool\'s lines under "Details" below say why. Give another copy of the set and make the disk again.',
+    'set-unusable-next': 'The tool\'s lines under "Details" below say why. Add another copy of the set and make the disk again.',
     'not-written': 'The new disk could not be written, so no disk was made.',
     'not-written-next': 'Make the disk again; if it fails again, the tool\'s lines under "Details" below say why.',
     'other-status': (status) => `The tool ended with status ${status}.`,
@@ -202,7 +202,7 @@ export const kTexts = {
     'role-IPL2.BIN': 'IPL2.BIN (ブートローダの後半)',
     'role-GAME1': '以前に作った GAME1 (Disk B のないセットのときだけ)',
     'role-GAME2': '以前に作った GAME2 (Disk B のないセットのときだけ)',
-    'role-other': 'そのほかのファイル (そのままフォルダに置きます)',
+    'role-other': 'そのほかのファイル (そのままツールに渡します)',
     'which-set': 'どの D88 ファイルがセットですか',
     'still-needed': 'まだありません',
     'given-as': (given) => `(元の名前: ${given})`,
@@ -219,8 +219,8 @@ export const kTexts = {
     'holds-failed': (why) => `中身を調べられませんでした: ${why}`,
     'holds-not-d88': 'D88 のディスクイメージではありません。これをセットにしても Disk B は見つかりません。',
     'holds-count': (count) => `ディスクイメージが ${count.toLocaleString('ja')} 枚入っています。`,
-    'holds-disk-b': (numbers) => `Disk B は ${numbers} 枚目で、おまけゲームを切り出せます。`,
-    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B は ${numbers} 枚目ですが、` +
+    'holds-disk-b': (numbers) => `Disk B は ${numbers}枚めで、おまけゲームを切り出せます。`,
+    'holds-disk-b-damaged': (numbers, count, cuts) => `Disk B は ${numbers}枚めですが、` +
         `セクタが欠けているので ${cuts} を切り出せません。`,
     'holds-no-disk-b': 'Disk B は入っていません。このセットでディスクを作るには、以前に作った GAME1 と GAME2 が要ります。',
     'images-in': (name) => `${name} のディスクイメージ`,
@@ -230,13 +230,13 @@ export const kTexts = {
     'images-many': (count) => `${count.toLocaleString('ja')} 枚のディスクイメージ`,
     'image-cuts-fail': (cuts) => `${cuts} を切り出せません`,
     'problem-cut-short': (image, bytes) => 'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。' +
-        `${image} 枚目には、あと ${bytes.toLocaleString('ja')} バイト足りません。` +
+        `${image}枚めには、あと ${bytes.toLocaleString('ja')} バイト足りません。` +
         'これより後ろのディスクイメージは読み込まれません。',
     'problem-bytes-left-over': (bytes) => `最後のディスクイメージの後ろに、どのイメージにもならない ${bytes.toLocaleString('ja')} バイトが` +
         '残っています。この部分は使われません。',
-    'problem-tracks-outside': (image, tracks) => `${image} 枚目には、イメージの外を指すトラックが ` +
+    'problem-tracks-outside': (image, tracks) => `${image}枚めには、イメージの外を指すトラックが ` +
         `${tracks.toLocaleString('ja')} 個あります。これらのトラックは読み込めません。`,
-    'problem-disk-size-too-small': (image) => `${image} 枚目のディスクサイズがヘッダより小さいので、` +
+    'problem-disk-size-too-small': (image) => `${image}枚めのディスクサイズがヘッダより小さいので、` +
         '次のディスクイメージはその中から読み込まれます。',
     'problem-more-than-64-images': 'ディスクイメージが 64 枚より多く入っています。読み込まれるのは最初の 64 枚だけです。',
     'problem-read-error': (error) => `ファイルを最後まで読み込めませんでした: ${error}。`,
@@ -274,8 +274,8 @@ export const kTexts = {
     'exit-status': (status) => `ツールの終了ステータス: ${status}`,
     'no-status': '終了ステータスはありません。',
     'stopped-status': '途中で中止したので、ツールが書いたものはここには出していません。',
-    'command': (command, names) => ['ツールは、', names, ' を置いたフォルダで ', {code: command}, ' として実行しました。'],
-    'command-renamed': (given, name) => `お使いの ${given} は ${name} という名前で置きました。`,
+    'command': (command, names) => ['ツールには ', names, ' を渡して、', {code: command}, ' として実行しました。'],
+    'command-renamed': (given, name) => `お使いの ${given} は ${name} という名前で渡しました。`,
     'footer': 'qdf4game バージョン',
     'drop-hint': 'ここにドロップするとファイルを加えます',
     'download': (name) => `${name} をダウンロード`,

@@ -160,3 +160,17 @@ test.describe('a browser in ja-JP', () => {
     await expectOnly(page, 'en');
   });
 });
+
+// The page's own words are a browser's: no manual page, no folder and no
+// running again, in either language. Each text is said with stand-in values.
+test('no text of the page names a manual page, a folder or running again', () => {
+  const said = (value) => (Array.isArray(value) ?
+      value.map((piece) => (typeof piece === 'string' ? piece : piece.code ?? piece.link ?? '')).join('') : String(value));
+  for (const language of ['en', 'ja']) {
+    for (const [key, value] of Object.entries(kTexts[language])) {
+      const shown = said(typeof value !== 'function' ? value :
+          key === 'list' ? value(['NAME', 'OTHER']) : value('NAME', 2, 'OTHER', 2));
+      expect(shown, `${language} ${key}`).not.toMatch(/folder|フォルダ|\bman\b|run again|もう一度実行/i);
+    }
+  }
+});

@@ -84,7 +84,7 @@ const cases = [
     facts: { status: 3, diskB: 0, filled: false, missing: ['IPL.BIN', 'IPL2.BIN', 'GAME1', 'GAME2'] },
     files: pick(fixtures, 'DISKA.D88'),
     status: 3, heading: 'No Disk B was found in DISKA.D88, and IPL.BIN and IPL2.BIN are missing, so the disk is blank.',
-    next: 'Give the set that holds Disk B and add IPL.BIN and IPL2.BIN, then make the disk again.', loaderLink: true,
+    next: 'Add the set that holds Disk B and IPL.BIN and IPL2.BIN, then make the disk again.', loaderLink: true,
   },
   {
     // Standard error between two stretches of standard output.
