@@ -18,6 +18,9 @@ export const kNewDisk = 'QDF4GAME.D88';
 // write over it.
 const kOutputNames = ['GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN', kNewDisk];
 const kSetFolderNames = ['GAMESET.D88', 'GAMESET2.D88', 'GAMESET3.D88', 'GAMESET4.D88'];
+// The endings a D88 set travels under. A file of another name is offered as
+// the set once the tool finds by its bytes that it is a D88 file.
+const kSetEndings = ['.D88', '.D77', '.88D', '.D68'];
 const kRoles = [
   {role: 'set', needed: true},
   {role: 'IPL.BIN', needed: true},
@@ -78,7 +81,7 @@ function addedText(given, replaced, resultGone) {
 function roleOf(name) {
   const upper = name.toUpperCase();
   if (kLoaderAndPrograms.includes(upper)) return {role: upper, name: upper};
-  if (upper.endsWith('.D88')) return {role: 'set', name};
+  if (kSetEndings.some((ending) => upper.endsWith(ending))) return {role: 'set', name};
   return {role: 'other', name};
 }
 
@@ -165,12 +168,14 @@ export async function addFiles(fileList) {
   const resultGone = resultGoes();
   setNotice(() => addedText(given, replaced, resultGone));
   showGathered();
-  listSets(given.filter((file) => file.role === 'set' && gathered.includes(file)));
+  listFiles(given.filter((file) => (file.role === 'set' || file.role === 'other') && gathered.includes(file)));
 }
 
-// What each D88 file just given holds, asked once, as the file comes. An
-// answer for a file that was replaced or removed meanwhile is dropped.
-async function listSets(files) {
+// What each file just given holds, asked once, as the file comes: for a D88
+// file its images, and for a file of another name whether it is a D88 file,
+// which makes it one that can be the set. An answer for a file that was
+// replaced or removed meanwhile is dropped.
+async function listFiles(files) {
   if (files.length === 0) return;
   const answer = await listInWorker(files.map((file) => ({bytes: file.bytes})));
   const current = files.filter((file) => gathered.includes(file));
@@ -179,7 +184,9 @@ async function listSets(files) {
     const facts = answer.failure === undefined ? answer.files[files.indexOf(file)] : undefined;
     file.holds = facts === undefined || facts.opened === false ?
         {failure: answer.failure ?? facts?.error ?? 'no answer'} : facts;
+    if (file.role === 'other' && file.holds.d88) file.role = 'set';
   }
+  nameRenamedSets();
   showGathered();
 }
 
@@ -231,6 +238,9 @@ function fileEntry(file, several) {
   remove.dataset.focus = `remove-${file.id}`;
   remove.addEventListener('click', () => removeFile(file));
   item.append(remove);
+  if (file.role === 'other' && file.holds !== undefined && file.holds.failure === undefined) {
+    item.append(makeElement('span', 'unused', text('other-unused')));
+  }
   const warning = fitWarning(file);
   if (warning !== null) {
     const line = makeElement('span', `fit ${file.fit}`, warning);

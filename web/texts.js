@@ -29,6 +29,8 @@ export const kTexts = {
     'role-GAME1': 'GAME1 of an earlier run (only for a set without Disk B)',
     'role-GAME2': 'GAME2 of an earlier run (only for a set without Disk B)',
     'role-other': 'Other files (handed to the tool as they are)',
+    'other-unused': 'Not a D88 set, nor IPL.BIN, IPL2.BIN, GAME1 or GAME2, so the tool does not use it. ' +
+        'If it is one of them under another name, give it that name and add it again.',
     'which-set': 'Which D88 file is the set?',
     'still-needed': 'still needed',
     'given-as': (given) => `(given as ${given})`,
@@ -203,6 +205,8 @@ export const kTexts = {
     'role-GAME1': '以前に作った GAME1 (Disk B のないセットのときだけ)',
     'role-GAME2': '以前に作った GAME2 (Disk B のないセットのときだけ)',
     'role-other': 'そのほかのファイル (そのままツールに渡します)',
+    'other-unused': 'D88 のセットでも、IPL.BIN、IPL2.BIN、GAME1、GAME2 のどれでもないので、ツールは使いません。' +
+        'そのどれかを別の名前にしたものなら、その名前に変えてから加え直してください。',
     'which-set': 'どの D88 ファイルがセットですか',
     'still-needed': 'まだありません',
     'given-as': (given) => `(元の名前: ${given})`,
