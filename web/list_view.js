@@ -41,6 +41,9 @@ export function holdsView(file) {
   view.dataset.holds = whole !== undefined ? 'disk-b' : diskB.length > 0 ? 'disk-b-damaged' :
       holds.d88 ? 'no-disk-b' : 'not-d88';
   summary.classList.toggle('bad', whole === undefined);
+  // A file that is no D88 file holds no images and has no problems of one:
+  // what the tool made of its bytes as if they were one stays unsaid.
+  if (!holds.d88) return view;
   // Not being a D88 file the summary says already.
   for (const problem of holds.problems.filter((found) => found.kind !== 'not-d88')) {
     const line = makeElement('p', 'problem', problemText(problem));

@@ -224,3 +224,27 @@ test('a list that comes while a choice of the set has focus leaves the focus the
   await expect(page.getByLabel('SAMPLE.D88', { exact: true })).toBeChecked();
   await expect(page.getByLabel('NOTES.D88', { exact: true })).toBeFocused();
 });
+
+// Bytes that are no D88 file, but whose first bytes, read as a header, give
+// an image cut short with tracks outside it (as 5,000 random bytes do): the
+// tool's judgement comes alone, with no image and no problem of one.
+test('a file judged no D88 file is said to be so, and nothing more', async ({ page }) => {
+  const bytes = Buffer.alloc(5000);
+  let seed = 12345;
+  for (let i = 0; i < bytes.length; ++i) {
+    seed = (seed * 1103515245 + 12345) >>> 0;
+    bytes[i] = seed >>> 24;
+  }
+  const files = { 'RANDOM.D88': bytes };
+  const [native] = listNative(files);
+  expect(native.d88).toBe(false);
+  // What the page must leave unsaid is there to be said.
+  expect(native.problems.length + native.images.length, JSON.stringify(native.problems)).toBeGreaterThan(1);
+  await openPage(page);
+  await giveFiles(page, files);
+  const shown = await readHolds(page, 'RANDOM.D88');
+  expect(shown.holds).toBe('not-d88');
+  expect(shown.sentences).toEqual([notD88En]);
+  expect(shown.problems).toEqual([]);
+  expect(shown.images).toEqual([]);
+});
