@@ -1,6 +1,9 @@
 // Makes the one self-contained page: the style sheet, the page's script, the
 // wasm and the worker's script (the runtime followed by worker.js) and the
-// project's version go into the HTML template at their markers. The page is
+// project's version go into the HTML template at their markers. The page's
+// script is written as modules (page.js and the modules it imports); here
+// they become one classic script, each module a function of its own that
+// hands back what it exports, in the order of their imports. The page is
 // shipped as one file that a person opens from disk, where no server
 // compresses it, so the build makes it small itself: the scripts minified
 // (terser; every string, the texts of both languages among them, stays as it
@@ -9,9 +12,10 @@
 // deflated and put in as base64, each once. The page inflates them with the
 // browser's own DecompressionStream.
 //   node inline.mjs page.html page.css page.js worker.js qdf4game.js qdf4game.wasm VERSION OUT
-// It needs terser where require finds it (NODE_PATH).
+// It needs terser and acorn where require finds them (NODE_PATH).
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import path from 'node:path';
 import { deflateSync, constants } from 'node:zlib';
 
 const [template, css, frontEnd, worker, runtime, wasm, version, out] = process.argv.slice(2);
@@ -21,11 +25,96 @@ if (out === undefined) {
 }
 
 let minify;
+let parse;
 try {
   ({ minify } = createRequire(import.meta.url)('terser'));
+  ({ parse } = createRequire(import.meta.url)('acorn'));
 } catch (error) {
-  console.error(`inline.mjs needs terser (Debian's package terser, found through NODE_PATH): ${error.message}`);
+  console.error(`inline.mjs needs terser and acorn (Debian's packages terser and node-acorn, found through NODE_PATH): ${error.message}`);
   process.exit(1);
+}
+
+function fail(message) {
+  console.error(message);
+  process.exit(1);
+}
+
+// The page's modules as one classic script. A module imports named functions
+// and constants from another by a relative path ("import { a, b as c } from
+// './x.js'") and exports its function and const declarations; nothing else
+// of the module syntax is taken. A module's let and var stay its own: what
+// another module needs of its state it asks through a function, so no
+// exported let can be seen going stale in the destructured copy. Each module
+// becomes
+//   const module$x = (() => { const {a, b: c} = module$y; ...; return {f, g}; })();
+// after the modules it imports, and all of them one function, so that the
+// minifier can shorten every name inside.
+function bundled(entry) {
+  const modules = new Map();  // path -> {name, code}, in the order they must run
+  const visiting = [];
+  const variable = (file) => `module$${path.basename(file, '.js').replace(/[^A-Za-z0-9_$]/g, '_')}`;
+  function visit(file) {
+    if (modules.has(file)) return modules.get(file);
+    if (visiting.includes(file)) fail(`${file}: the modules import each other: ${[...visiting, file].join(' -> ')}`);
+    visiting.push(file);
+    const text = readFileSync(file, 'utf8');
+    let program;
+    try {
+      program = parse(text, { ecmaVersion: 2022, sourceType: 'module' });
+    } catch (error) {
+      fail(`${file}: ${error.message}`);
+    }
+    const imports = [];
+    const exports = [];
+    const cuts = [];  // [start, end, replacement], in order
+    for (const node of program.body) {
+      const where = `${file}:${text.slice(0, node.start).split('\n').length}`;
+      if (node.type === 'ImportDeclaration') {
+        const from = node.source.value;
+        if (!from.startsWith('./') || !from.endsWith('.js')) fail(`${where}: import from ${from}: only './NAME.js' is taken`);
+        if (node.specifiers.some((specifier) => specifier.type !== 'ImportSpecifier')) {
+          fail(`${where}: only named imports ({ a, b as c }) are taken`);
+        }
+        const imported = visit(path.join(path.dirname(file), from));
+        for (const specifier of node.specifiers) {
+          if (!imported.exports.includes(specifier.imported.name)) {
+            fail(`${where}: ${from} exports no ${specifier.imported.name}`);
+          }
+        }
+        imports.push(`const {${node.specifiers.map((specifier) => (specifier.imported.name === specifier.local.name ?
+            specifier.local.name : `${specifier.imported.name}: ${specifier.local.name}`)).join(', ')}} = ${imported.name};`);
+        cuts.push([node.start, node.end, '']);
+      } else if (node.type.startsWith('Export')) {
+        const declaration = node.type === 'ExportNamedDeclaration' ? node.declaration : null;
+        if (declaration?.type === 'FunctionDeclaration') {
+          exports.push(declaration.id.name);
+        } else if (declaration?.type === 'VariableDeclaration' && declaration.kind === 'const' &&
+                   declaration.declarations.every((one) => one.id.type === 'Identifier')) {
+          exports.push(...declaration.declarations.map((one) => one.id.name));
+        } else if (declaration?.type === 'VariableDeclaration') {
+          fail(`${where}: a module's ${declaration.kind} stays its own; export a function that reaches it`);
+        } else {
+          fail(`${where}: only "export function" and "export const NAME" are taken`);
+        }
+        cuts.push([node.start, declaration.start, '']);
+      }
+    }
+    let code = '';
+    let at = 0;
+    for (const [start, end, replacement] of cuts) {
+      code += text.slice(at, start) + replacement;
+      at = end;
+    }
+    code += text.slice(at);
+    const module = { name: variable(file), exports, code: `${imports.join('\n')}\n${code}` };
+    if ([...modules.values()].some((other) => other.name === module.name)) fail(`${file}: a second module named ${module.name}`);
+    visiting.pop();
+    modules.set(file, module);
+    return module;
+  }
+  visit(path.resolve(entry));
+  return `'use strict';\n(() => {\n${[...modules.values()].map((module) =>
+      `const ${module.name} = (() => {\n${module.code}\nreturn {${module.exports.join(', ')}};\n})();`).join('\n')}\n})();\n`;
 }
 
 // Inside <style> and <script> only these sequences can end the element early
@@ -46,7 +135,8 @@ if (!/^[0-9A-Za-z.+-]+$/.test(version)) {
 }
 
 // Both scripts are classic scripts, not modules: their top-level names stay
-// (the worker's createQdf4game is one that the tests stand in for).
+// (the worker's createQdf4game is one that the tests stand in for); the
+// page's has none but the one function that holds its modules.
 async function minified(name, text) {
   const result = await minify(text, { ecma: 2020, compress: { passes: 2 }, mangle: true,
                                       format: { ascii_only: false, inline_script: true } });
@@ -84,7 +174,7 @@ const parts = {
   '/*@style@*/': checkedRawText(css, minifiedCss(readFileSync(css, 'utf8')), 'style'),
   '@wasm@': deflated(readFileSync(wasm)),
   '@worker@': deflated(Buffer.from(workerText, 'utf8')),
-  '/*@script@*/': checkedRawText(frontEnd, await minified(frontEnd, readFileSync(frontEnd, 'utf8')), 'script'),
+  '/*@script@*/': checkedRawText(frontEnd, await minified(frontEnd, bundled(frontEnd)), 'script'),
   '@version@': version,
 };
 let page = minifiedHtml(readFileSync(template, 'utf8'));

@@ -125,3 +125,48 @@ test('loader and program files in lowercase are the files the tool reads', async
   await expect(page.locator('#notice')).toHaveText('Added ipl.bin (as IPL.BIN), in place of the earlier IPL.BIN. ' +
       'The result of the last run was taken away: it was for other files.');
 });
+
+// A file is the set by its bytes, whatever its name ends with: each case
+// gives the sample's bytes under a name and the loader files, and the page
+// offers it as the set (once the tool has looked at it) and makes the native
+// run's disk from it; a file that is no D88 file under another name stays
+// among the other files, said to be of no use to the tool.
+for (const name of ['SAMPLE.DAT', 'sample.d77', 'GAME.88D', 'DISK.D68', 'SAMPLE']) {
+  test(`the sample set named ${name} is offered as the set and makes the native run's disk`, async ({ page }) => {
+    await openPage(page);
+    const files = { [name]: fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') };
+    await giveFiles(page, files);
+    await expect(page.locator('#gathered li[data-role="set"] .name')).toHaveText(name);
+    await expect(page.locator('#gathered li[data-role="set"] .holds')).toHaveAttribute('data-holds', 'disk-b');
+    await expect(page.locator('#gathered li[data-role="other"]')).toHaveCount(0);
+    await expect(page.locator('#needed')).toHaveText('Everything is here.');
+    const shown = await makeDisk(page);
+    expectSameRun(shown, runNative(files, name));
+    expect(shown.heading).toBe('Your disk is ready.');
+  });
+}
+
+test('a file that is no D88 file under another name stays among the other files, said to be of no use',
+     async ({ page }) => {
+  await openPage(page);
+  await giveFiles(page, { 'NOTES.TXT': Buffer.from('This is a text file, not a disk image.\n'),
+                          ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+  const other = page.locator('#gathered li[data-role="other"]');
+  await expect(other.locator('.unused')).toHaveText(/^Not a D88 set, nor IPL\.BIN, IPL2\.BIN, GAME1 or GAME2/);
+  await expect(page.locator('#gathered li[data-role="set"] .missing')).toHaveText('still needed');
+  await expect(page.locator('#needed')).toHaveText('Still needed: the D88 set.');
+  await expect(page.locator('#make')).toBeDisabled();
+});
+
+test('a set by its bytes beside one by its name: the person chooses which is the set', async ({ page }) => {
+  await openPage(page);
+  await giveFiles(page, { 'COPY.DAT': fixtures['SAMPLE.D88'], ...pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN') });
+  const radios = page.locator('#gathered input[type="radio"]');
+  await expect(radios).toHaveCount(2);
+  await expect(page.locator('#needed')).toHaveText('Choose which D88 file is the set.');
+  await page.getByLabel('COPY.DAT', { exact: true }).check();
+  const shown = await makeDisk(page);
+  expectSameRun(shown, runNative({ 'COPY.DAT': fixtures['SAMPLE.D88'], ...pick(fixtures, 'SAMPLE.D88', 'IPL.BIN',
+                                                                              'IPL2.BIN') }, 'COPY.DAT'));
+  await expect(page.locator('#command')).toContainText('qdf4game COPY.DAT');
+});

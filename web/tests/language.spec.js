@@ -5,6 +5,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
+import { kTexts } from '../texts.js';
 import { giveAndHoldLists, giveFiles, giveOnly, makeDisk, makeFixtures, makeListFixtures, openPage, pick,
          waitForLists } from './harness.js';
 
@@ -43,9 +44,10 @@ async function expectOnly(page, language) {
     expect(shown.match(kEnglishWords), shown).toBeNull();
     expect(shown.match(kJapaneseCharacters)).not.toBeNull();
   }
-  // And none of the other table's fixed sentences, whatever characters they use.
-  const others = await page.evaluate((other) => Object.values(kTexts[other]).filter((value) => typeof value === 'string'),
-                                     language === 'en' ? 'ja' : 'en');
+  // And none of the other table's fixed sentences, whatever characters they
+  // use: the table of the page's texts module, whose strings the build puts
+  // into the page as they are.
+  const others = Object.values(kTexts[language === 'en' ? 'ja' : 'en']).filter((value) => typeof value === 'string');
   for (const sentence of others.filter((value) => value.length > 8)) expect(shown).not.toContain(sentence);
 }
 
@@ -157,4 +159,18 @@ test.describe('a browser in ja-JP', () => {
     await expect(page.locator('html')).toHaveAttribute('data-state', 'ready');
     await expectOnly(page, 'en');
   });
+});
+
+// The page's own words are a browser's: no manual page, no folder and no
+// running again, in either language. Each text is said with stand-in values.
+test('no text of the page names a manual page, a folder or running again', () => {
+  const said = (value) => (Array.isArray(value) ?
+      value.map((piece) => (typeof piece === 'string' ? piece : piece.code ?? piece.link ?? '')).join('') : String(value));
+  for (const language of ['en', 'ja']) {
+    for (const [key, value] of Object.entries(kTexts[language])) {
+      const shown = said(typeof value !== 'function' ? value :
+          key === 'list' ? value(['NAME', 'OTHER']) : value('NAME', 2, 'OTHER', 2));
+      expect(shown, `${language} ${key}`).not.toMatch(/folder|フォルダ|\bman\b|run again|もう一度実行/i);
+    }
+  }
 });

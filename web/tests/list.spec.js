@@ -19,31 +19,31 @@ const notD88Ja = 'D88 のディスクイメージではありません。これ�
 const cases = [
   { file: 'SAMPLE.D88', holds: 'disk-b',
     en: ['3 images. Disk B is image 2: the bonus game can be cut from it.'],
-    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。'] },
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2枚めで、おまけゲームを切り出せます。'] },
   { file: 'DISKA.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`ディスクイメージが 1 枚入っています。${noDiskBJa}`] },
   { file: 'HOLE.D88', holds: 'disk-b-damaged',
     en: ['3 images. Disk B is image 2, but GAME1 and GAME1.BIN cannot be cut from it: some of the sectors are missing.'],
-    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目ですが、セクタが欠けているので GAME1 と GAME1.BIN を切り出せません。'] },
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2枚めですが、セクタが欠けているので GAME1 と GAME1.BIN を切り出せません。'] },
   { file: 'NOTES.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
   { file: 'EMPTY.D88', holds: 'not-d88', en: [notD88En], ja: [notD88Ja] },
   { file: 'CUT.D88', holds: 'disk-b',
     en: ['3 images. Disk B is image 2: the bonus game can be cut from it.',
          'The file is cut short, perhaps by a download that stopped: image 3 needs 411,688 more bytes than the file holds. ' +
          'A run reads no image after it.'],
-    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。',
-         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。3 枚目には、' +
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2枚めで、おまけゲームを切り出せます。',
+         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。3枚めには、' +
          'あと 411,688 バイト足りません。これより後ろのディスクイメージは読み込まれません。'] },
   { file: 'CUTB.D88', holds: 'no-disk-b',
     en: [`2 images. ${noDiskBEn}`,
          'The file is cut short, perhaps by a download that stopped: image 2 needs 411,688 more bytes than the file holds. ' +
          'A run reads no image after it.'],
     ja: [`ディスクイメージが 2 枚入っています。${noDiskBJa}`,
-         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。2 枚目には、' +
+         'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。2枚めには、' +
          'あと 411,688 バイト足りません。これより後ろのディスクイメージは読み込まれません。'] },
   { file: 'LEFTOVER.D88', holds: 'disk-b',
     en: ['3 images. Disk B is image 2: the bonus game can be cut from it.',
          'After the last image come 100 bytes that make no image; a run leaves them aside.'],
-    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2 枚目で、おまけゲームを切り出せます。',
+    ja: ['ディスクイメージが 3 枚入っています。Disk B は 2枚めで、おまけゲームを切り出せます。',
          '最後のディスクイメージの後ろに、どのイメージにもならない 100 バイトが残っています。この部分は使われません。'] },
   { file: 'SJIS.D88', holds: 'no-disk-b', en: [`1 image. ${noDiskBEn}`], ja: [`ディスクイメージが 1 枚入っています。${noDiskBJa}`],
     names: ['ゲーム DISK\\x80'] },
@@ -223,4 +223,28 @@ test('a list that comes while a choice of the set has focus leaves the focus the
   // Offered first now, and taken, while the focus stays on the file it was on.
   await expect(page.getByLabel('SAMPLE.D88', { exact: true })).toBeChecked();
   await expect(page.getByLabel('NOTES.D88', { exact: true })).toBeFocused();
+});
+
+// Bytes that are no D88 file, but whose first bytes, read as a header, give
+// an image cut short with tracks outside it (as 5,000 random bytes do): the
+// tool's judgement comes alone, with no image and no problem of one.
+test('a file judged no D88 file is said to be so, and nothing more', async ({ page }) => {
+  const bytes = Buffer.alloc(5000);
+  let seed = 12345;
+  for (let i = 0; i < bytes.length; ++i) {
+    seed = (seed * 1103515245 + 12345) >>> 0;
+    bytes[i] = seed >>> 24;
+  }
+  const files = { 'RANDOM.D88': bytes };
+  const [native] = listNative(files);
+  expect(native.d88).toBe(false);
+  // What the page must leave unsaid is there to be said.
+  expect(native.problems.length + native.images.length, JSON.stringify(native.problems)).toBeGreaterThan(1);
+  await openPage(page);
+  await giveFiles(page, files);
+  const shown = await readHolds(page, 'RANDOM.D88');
+  expect(shown.holds).toBe('not-d88');
+  expect(shown.sentences).toEqual([notD88En]);
+  expect(shown.problems).toEqual([]);
+  expect(shown.images).toEqual([]);
 });

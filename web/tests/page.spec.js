@@ -2,8 +2,8 @@
 import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
 import { test, expect } from '@playwright/test';
-import { chooseFiles, expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, pageUrl, pick,
-         pressMake, readRun, runNative, runPage } from './harness.js';
+import { chooseFiles, expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, outcomeFacts, pageUrl,
+         pick, pressMake, readRun, runNative, runPage } from './harness.js';
 
 const fixtures = makeFixtures();
 const sampleFiles = pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN');
@@ -32,6 +32,7 @@ test('the sample set gives the five files and the messages of the native run', a
 const cases = [
   {
     name: 'a missing loader file',
+    facts: { status: 3, diskB: 1, filled: false, missing: ['IPL2.BIN'], empty: [], notCut: [] },
     files: pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'),
     status: 3, heading: 'The disk is blank because IPL2.BIN is missing.',
     next: 'Add IPL2.BIN and make the disk again.', loaderLink: true,
@@ -39,6 +40,7 @@ const cases = [
   },
   {
     name: 'both loader files missing',
+    facts: { status: 3, diskB: 1, filled: false, missing: ['IPL.BIN', 'IPL2.BIN'], empty: [] },
     files: pick(fixtures, 'SAMPLE.D88'),
     status: 3, heading: 'The disk is blank because IPL.BIN and IPL2.BIN are missing.', loaderLink: true,
     next: 'Add IPL.BIN and IPL2.BIN and make the disk again.',
@@ -46,13 +48,25 @@ const cases = [
   },
   {
     name: 'an empty loader file',
+    facts: { status: 3, diskB: 1, filled: false, missing: [], empty: ['IPL.BIN'] },
     files: { ...pick(fixtures, 'SAMPLE.D88', 'IPL2.BIN'), 'IPL.BIN': Buffer.alloc(0) },
     status: 3, heading: 'The disk is blank because IPL.BIN is empty.', loaderLink: true,
     next: 'Add your real IPL.BIN in place of the empty one and make the disk again.',
     stderr: [],
   },
   {
+    // A blank disk holds no loader: nothing beside its result says that a
+    // short loader file may keep it from booting.
+    name: 'a short IPL.BIN and no IPL2.BIN',
+    facts: { status: 3, diskB: 1, filled: false, missing: ['IPL2.BIN'], empty: [], short: ['IPL.BIN'] },
+    files: { ...pick(fixtures, 'SAMPLE.D88'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100) },
+    status: 3, heading: 'The disk is blank because IPL2.BIN is missing.',
+    next: 'Add IPL2.BIN and make the disk again.', loaderLink: true,
+    stderr: ['IPL2.BIN ファイルが見つかりません.'],
+  },
+  {
     name: 'a file that is not a D88 set',
+    facts: { status: 3, diskB: 0, filled: false, missing: ['GAME1', 'GAME2'], empty: [] },
     files: { 'NOTES.D88': Buffer.from('not a disk image\n'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     status: 3, heading: 'No Disk B was found in NOTES.D88, so the disk is blank.',
     next: 'GAME1 and GAME2 of an earlier run',
@@ -60,19 +74,22 @@ const cases = [
   },
   {
     name: 'a one-byte file as the set',
+    facts: { status: 3, diskB: 0, filled: false, missing: ['GAME1', 'GAME2'], empty: [] },
     files: { 'notaset.d88': Buffer.from([0]), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     status: 3, heading: 'No Disk B was found in notaset.d88, so the disk is blank.',
     stderr: ['GAME1 ファイルが見つかりません.', 'GAME2 ファイルが見つかりません.'],
   },
   {
     name: 'a set without Disk B and no loader',
+    facts: { status: 3, diskB: 0, filled: false, missing: ['IPL.BIN', 'IPL2.BIN', 'GAME1', 'GAME2'] },
     files: pick(fixtures, 'DISKA.D88'),
     status: 3, heading: 'No Disk B was found in DISKA.D88, and IPL.BIN and IPL2.BIN are missing, so the disk is blank.',
-    next: 'Give the set that holds Disk B and add IPL.BIN and IPL2.BIN, then make the disk again.', loaderLink: true,
+    next: 'Add the set that holds Disk B and IPL.BIN and IPL2.BIN, then make the disk again.', loaderLink: true,
   },
   {
     // Standard error between two stretches of standard output.
     name: 'a Disk B whose track under GAME1 is missing',
+    facts: { status: 3, diskB: 1, filled: false, missing: [], empty: [], notCut: ['GAME1', 'GAME1.BIN'] },
     files: pick(fixtures, 'HOLE.D88', 'IPL.BIN', 'IPL2.BIN'),
     status: 3, heading: 'GAME1 could not be read from Disk B, so the disk is blank.',
     next: 'The set may be damaged',
@@ -80,6 +97,7 @@ const cases = [
   },
   {
     name: 'a set without Disk B and the programs of an earlier run',
+    facts: { status: 0, diskB: 0, filled: true, missing: [], short: [] },
     files: pick(fixtures, 'DISKA.D88', 'IPL.BIN', 'IPL2.BIN', 'GAME1', 'GAME2'),
     status: 0, heading: 'Your disk is ready.', stderr: [], written: ['QDF4GAME.D88'],
   },
@@ -87,6 +105,7 @@ const cases = [
   // other file has; the downloads are the tool's outputs, the new disk first.
   {
     name: 'a set named as the new disk',
+    facts: { status: 0, diskB: 1, filled: true, short: [] },
     files: { 'QDF4GAME.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     asRun: { 'GAMESET.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     handedAs: 'GAMESET.D88',
@@ -95,6 +114,7 @@ const cases = [
   },
   {
     name: 'a set named as the new disk in lower case, beside a D88 file of the first other name',
+    facts: { status: 0, diskB: 1, filled: true, short: [] },
     files: { 'qdf4game.d88': fixtures['SAMPLE.D88'], 'GAMESET.D88': fixtures['DISKA.D88'],
              ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
     choose: 'qdf4game.d88',
@@ -124,6 +144,8 @@ for (const c of cases) {
     const native = runNative(asRun, setName);
     expectSameRun(shown, native);
     expect(shown.status).toBe(c.status);
+    // The sentence and the outcome it was written from: the facts it goes by.
+    expect(outcomeFacts(shown.outcome)).toMatchObject(c.facts);
     expect(shown.heading).toBe(c.heading);
     if (c.next) expect(shown.next).toContain(c.next);
     if (c.handedAs) {
@@ -139,6 +161,9 @@ for (const c of cases) {
     }
     // Never the boots sentence, but on the disk that is ready.
     expect(shown.next.includes('boots the bonus game')).toBe(shown.heading === 'Your disk is ready.');
+    // A loader file's size is told beside the result only where the disk holds it.
+    await expect(page.locator('#result-warnings li')).toHaveCount(0);
+    if (c.status !== 0) await expect(page.locator('#result')).not.toContainText('may not boot');
     // The tool's own lines; reason and next-step lines (kind "hint") come on top.
     const errorLines = shown.lines.filter((line) => line.stream === 'stderr' && line.kind === 'line')
                                   .map((line) => line.original);

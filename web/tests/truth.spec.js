@@ -6,7 +6,8 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { test, expect } from '@playwright/test';
-import { expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, pick, runNative } from './harness.js';
+import { expectSameRun, giveFiles, giveOnly, makeDisk, makeFixtures, openPage, outcomeFacts, pick,
+         runNative } from './harness.js';
 
 const fixtures = makeFixtures();
 const ipl = fixtures['IPL.BIN'];
@@ -47,6 +48,10 @@ for (const c of loaderCases) {
     const shown = await makeDisk(page);
     expectSameRun(shown, runNative(files, 'SAMPLE.D88'));
     expect(shown.status).toBe(c.status);
+    // The loader file's judgement in the outcome, which the heading follows.
+    const facts = outcomeFacts(shown.outcome);
+    expect(facts.short).toEqual(c.fit === 'short' ? [c.odd] : []);
+    expect(facts.empty).toEqual(c.fit === 'empty' ? [c.odd] : []);
     expect(shown.heading).toBe(c.heading);
     expect(shown.next.includes('boots the bonus game')).toBe(c.heading === 'Your disk is ready.');
     const told = page.locator('#result-warnings li');
