@@ -135,16 +135,12 @@ export async function openPage(page, url = pageUrl) {
   await expect(page.locator('html')).toHaveAttribute('data-state', 'ready');
 }
 
-// Each worker of a page keeps the outcome of its last run (self.lastRun), for
-// readRun to hold the page's sentences against. A worker whose runs hand over
-// no outcome yet gets one made from the run's own facts in its place
-// (standInOutcome), of the shape doc/run-json.md gives; a run that hands one
-// over keeps its own.
+// Each worker of a page keeps the outcome of its last run (self.lastRun), as
+// the worker handed it over, for readRun to hold the page's sentences against.
 const watchedPages = new WeakSet();
 async function keepOutcomes(worker) {
-  await worker.evaluate(async (standInSource) => {
+  await worker.evaluate(async () => {
     while (typeof self.onmessage !== 'function') await new Promise((resolve) => setTimeout(resolve, 1));
-    const standIn = new Function(`return (${standInSource});`)();
     const answer = self.onmessage;
     let asked = null;
     self.onmessage = (event) => {
@@ -158,64 +154,11 @@ async function keepOutcomes(worker) {
     let runs = 0;
     self.postMessage = (message, transfer) => {
       if (message && 'written' in message && asked !== null) {
-        if (message.outcome === undefined && message.status !== null) message.outcome = standIn(asked, message);
         self.lastRun = {outcome: message.outcome, at: ++runs, time: performance.timeOrigin + performance.now()};
       }
       return post(message, transfer);
     };
-  }, standInOutcome.toString());
-}
-
-// The outcome of a run, made from what the run left: its status, the files
-// it wrote, and the lines it printed (the Disk B line, the cutting lines,
-// "not found" and "cannot read the sectors"). A stand-in, used only where the
-// worker hands no outcome over; it runs inside the worker.
-function standInOutcome(asked, result) {
-  const decoder = new TextDecoder('shift_jis');
-  const lines = {stdout: [], stderr: []};
-  for (const chunk of result.output ?? []) {
-    lines[chunk.stream].push(...decoder.decode(new Uint8Array(chunk.bytes)).split('\n').filter((line) => line !== ''));
-  }
-  const found = (stream, pattern) => lines[stream].map((line) => pattern.exec(line)?.[1]).filter(Boolean);
-  const notFound = found('stderr', /^(.+) ファイルが見つかりません\.$/);
-  const notRead = found('stderr', /^(.+) のセクタを読み込めません\.$/);
-  const diskB = found('stdout', /^(\d+)枚めで Disk B を認識しました\.$/).map(Number);
-  const written = new Map((result.written ?? []).map((file) => [file.name, file.bytes.length]));
-  const given = (name) => asked.files.find((file) => file.name === name);
-  const status = result.status;
-  const made = status === 0 || status === 3;
-  const cutFiles = ['GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'];
-  const cuts = diskB.flatMap((image) => cutFiles.map((file) => ({image, file, read: !notRead.includes(file),
-                                                                   fileCanBeMade: !notRead.includes(file)})));
-  const lastImage = diskB[diskB.length - 1] ?? null;
-  const sizes = {'IPL.BIN': 256, 'IPL2.BIN': 512};
-  const fit = (length, size) => (length === 0 ? 'empty' : length < size ? 'short' : length === size ? 'whole' : 'longer');
-  const load = (file) => {
-    if (!made) return {file, from: 'file', image: null, found: false, length: 0, fit: null, error: null};
-    if (file in sizes || diskB.length === 0) {
-      const there = given(file) !== undefined && !notFound.includes(file);
-      const length = there ? given(file).length : 0;
-      return {file, from: 'file', image: null, found: there, length,
-              fit: file in sizes && there ? fit(length, sizes[file]) : null, error: null};
-    }
-    if (notRead.includes(file)) return {file, from: 'none', image: null, found: false, length: 0, fit: null, error: null};
-    return {file, from: 'cut', image: lastImage, found: true, length: written.get(file) ?? 0, fit: null, error: null};
-  };
-  const failures = {1: 'set-not-opened', 2: 'disk-not-written', 3: 'disk-left-blank'};
-  return {
-    set: {path: asked.setName, pathHex: '', opened: status !== 1, read: status !== 1, sameAsOutput: null, images: 0},
-    diskB: {count: diskB.length, images: diskB.slice(0, 8)},
-    cutCount: cuts.length,
-    cuts,
-    outputs: [...cutFiles, 'QDF4GAME.D88'].map((file) => ({
-      file, meant: file === 'QDF4GAME.D88' ? made || status === 2 : diskB.length > 0, placed: written.has(file),
-      earlierKept: false, inPlace: false, image: written.has(file) && file !== 'QDF4GAME.D88' ? lastImage : null,
-      error: null})),
-    loads: ['IPL.BIN', 'IPL2.BIN', 'GAME1', 'GAME2'].map(load),
-    disk: {file: 'QDF4GAME.D88', made, filled: status === 0, written: written.has('QDF4GAME.D88')},
-    status,
-    failure: failures[status] ?? null,
-  };
+  });
 }
 
 // The outcome of the page's last run, as its worker handed it to the page.
