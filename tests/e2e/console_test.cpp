@@ -182,6 +182,25 @@ TEST_F(ConsoleTest, WindowsConsoleInJapaneseWhenTheUiLanguageIsJapanese) {
   EXPECT_TRUE(SameBytes(WithoutCursorControls(run.out), shown));
 }
 
+// A Japanese user is sent to the Japanese README for the boot loader: the
+// English one has no Japanese section.
+TEST_F(ConsoleTest, AJapaneseConsoleIsSentToTheJapaneseReadme) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
+  PutBootLoader();
+  std::filesystem::remove(work + "/IPL2.BIN");
+  RunOptions options;
+  options.terminal = Terminal::kBoth;
+  options.locale = "ja_JP.UTF-8";
+  options.terminalColumns = 200;
+  ToolRun run = RunOn(fixture::BuildFile({fixture::SourceDisk(1, 1)}), options);
+  EXPECT_EQ(run.status, 3);
+  const std::string pointer = AsWineShowsJapanese(
+      "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README-ja.txt の"
+      "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n");
+  EXPECT_NE(WithoutAnyControls(run.out).find(pointer), std::string::npos)
+      << WithoutAnyControls(run.out);
+}
+
 // Under Wine a program started from a Unix terminal has the console to
 // itself, as one dropped onto the exe in Explorer has: it waits for a key.
 // Started from a command prompt it shares the console and never waits.

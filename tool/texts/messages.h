@@ -385,7 +385,7 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and " \
     "IPL2.BIN\" in man qdf4game (or README)\n") \
   X(kHintLoaderInReadmeTxt, \
-    "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README.txt の" \
+    "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README-ja.txt の" \
     "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n", \
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and " \
     "IPL2.BIN\" in README.txt, in the folder of qdf4game.exe\n") \
