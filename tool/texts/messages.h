@@ -24,6 +24,7 @@ struct Message {
 inline constexpr char kHelpInEnglish[] =
     "Usage: qdf4game D88FILE\n"
     "       qdf4game --list [--json] D88FILE...\n"
+    "       qdf4game --json D88FILE\n"
     "Cuts the bonus game out of a multi-disk D88 set and writes it to a\n"
     "bootable 2D disk image of its own.\n"
     "\n"
@@ -51,7 +52,9 @@ inline constexpr char kHelpInEnglish[] =
     "                 (name, media, size, write protection, tracks), which one is\n"
     "                 Disk B and whether each cut would succeed, and what is wrong\n"
     "                 with the file; reads only, writes nothing\n"
-    "      --json     with --list: the same as one JSON document\n"
+    "      --json     with --list: the same as one JSON document; before one\n"
+    "                 D88FILE: the run, and what it did as one JSON document in\n"
+    "                 place of its lines (for scripts)\n"
     "\n";
 
 // The endings of the help in English, as kHelpInEnglish.
@@ -98,6 +101,7 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
   X(kMsgHelp, \
     "使い方: qdf4game D88FILE\n" \
     "        qdf4game --list [--json] D88FILE...\n" \
+    "        qdf4game --json D88FILE\n" \
     "複数枚組の D88 セットからおまけゲームを切り出し、起動できる 2D の\n" \
     "ディスクイメージに書き込みます。\n" \
     "\n" \
@@ -125,7 +129,9 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "                 名前、メディア、サイズ、書き込み禁止、トラック数、どれが\n" \
     "                 Disk B か、四つの切り出しができるか、ファイルのどこが\n" \
     "                 おかしいかを示す。ファイルは読むだけで、何も書き込まない。\n" \
-    "      --json     --list と合わせて、同じ内容を一つの JSON 文書で出力する\n" \
+    "      --json     --list と合わせて、同じ内容を一つの JSON 文書で出力する。\n" \
+    "                 D88FILE 一つの前では、実行して、その行の代わりに実行の\n" \
+    "                 結果を一つの JSON 文書で出力する (スクリプト向け)\n" \
     "\n", \
     kHelpInEnglish, kHelpInEnglish) \
   /* Where there are manual pages. */ \
