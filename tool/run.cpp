@@ -83,7 +83,7 @@ void HandOutcome() {
 // pipe gets it in the language and encoding of the user's locale.
 int Help() {
   PrintForAPerson(stdout, kMsgHelp);
-  bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
+  bool manualPage = WhereDocumentsAre() != Documents::kTextFilesBesideExe;
   PrintForAPerson(stdout, manualPage ? kMsgHelpMoreManual : kMsgHelpMoreBesideExe);
   return kStatusOk;
 }

@@ -35,8 +35,17 @@ void PrintNextStep(const Message& step) {
 
 // Where the boot loader, which the user brings, is explained.
 void PrintLoaderPointer() {
-  bool manualPage = WhereDocumentsAre() == Documents::kManualPage;
-  PrintNextStep(manualPage ? kHintLoaderInReadme : kHintLoaderInReadmeTxt);
+  switch (WhereDocumentsAre()) {
+    case Documents::kManualPage:
+      PrintNextStep(kHintLoaderInReadme);
+      break;
+    case Documents::kTextFilesBesideExe:
+      PrintNextStep(kHintLoaderInReadmeTxt);
+      break;
+    case Documents::kThisPage:
+      PrintNextStep(kHintLoaderOnThisPage);
+      break;
+  }
 }
 
 }  // namespace
@@ -85,7 +94,7 @@ void HintSetUnreadable(const RunOutcome& outcome) {
   }
   // The cutting lines above named files that were then not written.
   if (outcome.diskBCount > 0) PrintHint(kHintNoProgramWritten);
-  if (chains) PrintHint(kHintRemakeSet);
+  if (chains) PrintHint(RunsInAPage() ? kHintRemakeSetOnPage : kHintRemakeSet);
 }
 
 void HintWriteFailed(const char* fileName, int error) {
@@ -288,7 +297,7 @@ void HintMadeWithShortLoader(const RunOutcome& outcome) {
     return;
   }
   PrintHint(kHintMadeWithShortLoader);
-  PrintHint(kHintWholeLoader);
+  PrintHint(RunsInAPage() ? kHintWholeLoaderOnPage : kHintWholeLoader);
   PrintLoaderPointer();
 }
 

@@ -185,6 +185,8 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "cannot read %s: its sector records form chains that no disk holds\n") \
   X(kHintRemakeSet, "ヒント: セットをディスクから作り直して、もう一度実行してください。\n", \
     "hint: make the set again from its disks and run again\n") \
+  X(kHintRemakeSetOnPage, "ヒント: セットをディスクから作り直して、もう一度加えてください。\n", \
+    "hint: make the set again from its disks and add it again\n") \
   /* After such a read error in a run that had found a Disk B. */ \
   X(kHintNoProgramWritten, \
     "GAME1、GAME1.BIN、GAME2、GAME2.BIN は書き出していません。以前のファイルはそのままです。\n", \
@@ -213,8 +215,8 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "beside the set, and the next run makes a whole disk again\n") \
   X(kHintLookedIn, "探した場所: %s (カレントディレクトリ)\n", \
     "looked for in %s (the current directory)\n") \
-  X(kHintLookedInGivenFiles, "探した場所: 指定されたファイル\n", \
-    "looked for in the files you gave\n") \
+  X(kHintLookedInGivenFiles, "探したファイル: このページに加えたファイル\n", \
+    "looked for among the files you added\n") \
   X(kHintFileMissing, "%s: ありません\n", "%s: missing\n") \
   X(kHintFileEmpty, "%s: 空です\n", "%s: empty\n") \
   X(kHintFileUnreadable, "%s: 読めません (アクセス権がありません)\n", \
@@ -250,8 +252,8 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "hint: %s is there; rename it to %s (names are case-sensitive)\n") \
   X(kHintAddFiles, "ヒント: 足りないファイルを置いて、もう一度実行してください。\n", \
     "hint: put the missing files there and run again\n") \
-  X(kHintAddGivenFiles, "ヒント: 足りないファイルを加えて、もう一度実行してください。\n", \
-    "hint: add the missing files and run again\n") \
+  X(kHintAddGivenFiles, "ヒント: 足りないファイルを加えて、もう一度ディスクを作ってください。\n", \
+    "hint: add the missing files and make the disk again\n") \
 \
   X(kHintMakeReadable, "ヒント: 読めないファイルを読めるようにして、もう一度実行してください。\n", \
     "hint: make the unreadable files readable to you and run again\n") \
@@ -383,8 +385,12 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN " \
     "を置いて、もう一度実行してください。\n", \
     "hint: put an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes there and run again\n") \
-  /* Where the boot loader is explained, on a system with manual pages and on */ \
-  /* Windows. */ \
+  X(kHintWholeLoaderOnPage, \
+    "ヒント: 256 バイトの IPL.BIN と 512 バイトの IPL2.BIN " \
+    "を加えて、もう一度ディスクを作ってください。\n", \
+    "hint: add an IPL.BIN of 256 bytes and an IPL2.BIN of 512 bytes and make the disk again\n") \
+  /* Where the boot loader is explained, on a system with manual pages, on */ \
+  /* Windows, and in the browser's page. */ \
   X(kHintLoaderInReadme, \
     "ヒント: ブートローダについては、man qdf4game (または README) の" \
     "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n", \
@@ -395,6 +401,11 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n", \
     "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and " \
     "IPL2.BIN\" in README.txt, in the folder of qdf4game.exe\n") \
+  X(kHintLoaderOnThisPage, \
+    "ヒント: ブートローダについては、このページの「ブートローダ: IPL.BIN と IPL2.BIN」" \
+    "を見てください。\n", \
+    "hint: what the boot loader is and must hold: see \"The boot loader: IPL.BIN and " \
+    "IPL2.BIN\" on this page\n") \
 \
   /* Every output refused because the directory may not be written: once, %s */ \
   /* the directory. */ \

@@ -174,3 +174,24 @@ test('no text of the page names a manual page, a folder or running again', () =>
     }
   }
 });
+
+// The tool's own hints under Details are a browser's too: a run that leaves
+// the disk blank, and one made with a short loader, name no manual page,
+// folder or running again, and point to this page for the boot loader.
+for (const language of ['en', 'ja']) {
+  test(`the tool's hints under Details speak of the page (${language})`, async ({ page }) => {
+    await openPage(page);
+    if (language === 'ja') await page.getByRole('button', { name: '日本語' }).click();
+    const runs = [
+      pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'),
+      { ...pick(fixtures, 'SAMPLE.D88', 'IPL2.BIN'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100) },
+    ];
+    for (const files of runs) {
+      await giveOnly(page, files);
+      await makeDisk(page);
+      const log = (await page.locator('#log .line .text').allTextContents()).join('\n');
+      expect(log).toMatch(language === 'en' ? /on this page/ : /このページの/);
+      expect(log).not.toMatch(/folder|フォルダ|\bman\b|README|run again|もう一度実行/i);
+    }
+  });
+}
