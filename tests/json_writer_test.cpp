@@ -41,18 +41,19 @@ TEST(JsonWriterTest, AnOutcomeThatReachedNothingIsTheWholeShape) {
   const std::string notFound =
       R"("from":"file","image":null,"found":false,"length":0,"fit":null,"restIsZero":null,)"
       R"("error":null})";
-  EXPECT_EQ(Gathered([&] { WriteRunJson(outcome); }),
-            R"({"set":{"path":"NO\"SUCH\\xff.D88","pathHex":"4e4f2253554348ff2e443838",)"
-            R"("opened":false,"error":"missing","read":false,"sameAsOutput":null,"images":0,)"
-            R"("d88":null},"diskB":{"count":0,"images":[]},"cutCount":0,"cuts":[],)"
-            R"("outputs":[{"file":"GAME1",)" +
-                none + R"(,{"file":"GAME1.BIN",)" + none + R"(,{"file":"GAME2",)" + none +
-                R"(,{"file":"GAME2.BIN",)" + none + R"(,{"file":"QDF4GAME.D88",)" + none +
-                R"(],"loads":[{"file":"IPL.BIN",)" + notFound + R"(,{"file":"IPL2.BIN",)" +
-                notFound + R"(,{"file":"GAME1",)" + notFound + R"(,{"file":"GAME2",)" + notFound +
-                R"(],"disk":{"file":"QDF4GAME.D88","made":false,"filled":false,"written":false,)"
-                R"("replacedEarlier":false,"blankOverOther":false},"status":1,"failure":"set-not-opened"})"
-                "\n");
+  EXPECT_EQ(
+      Gathered([&] { WriteRunJson(outcome); }),
+      R"({"set":{"path":"NO\"SUCH\\xff.D88","pathHex":"4e4f2253554348ff2e443838",)"
+      R"("opened":false,"error":"missing","read":false,"sameAsOutput":null,"images":0,)"
+      R"("d88":null},"diskB":{"count":0,"images":[]},"cutCount":0,"cuts":[],)"
+      R"("outputs":[{"file":"GAME1",)" +
+          none + R"(,{"file":"GAME1.BIN",)" + none + R"(,{"file":"GAME2",)" + none +
+          R"(,{"file":"GAME2.BIN",)" + none + R"(,{"file":"QDF4GAME.D88",)" + none +
+          R"(],"loads":[{"file":"IPL.BIN",)" + notFound + R"(,{"file":"IPL2.BIN",)" + notFound +
+          R"(,{"file":"GAME1",)" + notFound + R"(,{"file":"GAME2",)" + notFound +
+          R"(],"disk":{"file":"QDF4GAME.D88","made":false,"filled":false,"written":false,)"
+          R"("replacedEarlier":false,"blankOverOther":false},"status":1,"failure":"set-not-opened"})"
+          "\n");
 }
 
 TEST(JsonWriterTest, ALongDocumentIsGatheredWhole) {

@@ -132,7 +132,8 @@ bool EarlierDiskIs(const uint8_t* disk) {
   static uint8_t block[32768];
   for (int32_t at = 0; same && at < kBlankImageSize; at += sizeof block) {
     const size_t count = std::min(sizeof block, static_cast<size_t>(kBlankImageSize - at));
-    same = std::fread(block, 1, count, earlier) == count && std::memcmp(block, disk + at, count) == 0;
+    same =
+        std::fread(block, 1, count, earlier) == count && std::memcmp(block, disk + at, count) == 0;
   }
   std::fclose(earlier);
   return same;
