@@ -9,12 +9,9 @@
 
 #include "file_names.h"
 #include "globals.h"
+#include "set_judgement.h"
 
 namespace {
-
-// The write-protect byte of a D88 header takes one of these two values.
-constexpr int32_t kNotWriteProtected = 0x00;
-constexpr int32_t kWriteProtected = 0x10;
 
 struct MediaName {
   int32_t mediaType;
@@ -24,12 +21,10 @@ constexpr MediaName kMediaNames[] = {
     {0x00, "2D"}, {0x10, "2DD"}, {0x20, "2HD"}, {0x30, "1D"}, {0x40, "1DD"},
 };
 
-// A header that no D88 writer makes: the test of the first image, which
-// tells a file of some other kind from a set.
-bool CannotBeD88Header(const ImageFacts& image) {
-  return MediaTypeName(image.mediaType) == nullptr ||
-         (image.writeProtect != kNotWriteProtected && image.writeProtect != kWriteProtected) ||
-         image.diskSize < static_cast<uint32_t>(kImageHeaderSize);
+// The first image's header tells a file of some other kind from a set, as
+// the run tells it.
+bool HeaderCannotBeD88(const ImageFacts& image) {
+  return CannotBeD88Header(image.mediaType, image.writeProtect, image.diskSize);
 }
 
 // The scratch bytes of the cuts' reads: as long as the longest cut.
@@ -97,7 +92,7 @@ void GatherFileFacts(const char* path, FileFacts& facts) {
   facts.size = theImage.GetFileSize();
   // A first header that could not be read says nothing of what the file is.
   facts.notD88 =
-      facts.imageCount == 0 ? theImage.ReadError() == 0 : CannotBeD88Header(facts.images[0]);
+      facts.imageCount == 0 ? theImage.ReadError() == 0 : HeaderCannotBeD88(facts.images[0]);
 
   for (int32_t index = 0; index < facts.imageCount; ++index) {
     const ImageFacts& image = facts.images[index];
