@@ -204,26 +204,25 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        3,
        "",
        FileNotFound("IPL.BIN") + FileNotFound("GAME1") + FileNotFound("GAME2"),
+       // Called what it is, and no search for GAME1 and GAME2 in its place.
        "IPL.BIN not found.\nGAME1 not found.\nGAME2 not found.\n"
-       "no image of the set was recognised as Disk B (images read: 0)\n"
+       "NOTASET.PNG is not a D88 file, so it holds none of the game's disks\n"
+       "hint: run it on the D88 file that holds the game's disks (the set)\n"
        "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
        "looked for in WORK (the current directory)\n"
        "IPL.BIN: missing\n"
        "hint: ipl.bin is there; rename it to IPL.BIN (names are case-sensitive)\n"
-       "GAME1: missing\nGAME2: missing\n"
-       "GAME1 and GAME2 are written only when a Disk B is found\n"
        "hint: put the missing files there and run again\n" +
            kEnLoaderPointer,
        "IPL.BIN ファイルが見つかりません.\nGAME1 ファイルが見つかりません.\n"
        "GAME2 ファイルが見つかりません.\n"
-       "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 0 枚)。\n"
+       "NOTASET.PNG は D88 ファイルではないので、ゲームのディスクは入っていません。\n"
+       "ヒント: ゲームのディスクが入った D88 ファイル (セット) を指定して実行してください。\n"
        "QDF4GAME.D88 は空のディスクのままです。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL.BIN: ありません\n"
        "ヒント: ipl.bin があります。名前を IPL.BIN に変えてください "
        "(大文字と小文字を区別します)。\n"
-       "GAME1: ありません\nGAME2: ありません\n"
-       "GAME1 と GAME2 は Disk B が見つかったときにだけ書き出されます。\n"
        "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
            kJaLoaderPointer},
       {"no Disk B, the programs of an earlier run",
@@ -242,6 +241,25 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "no image of the set was recognised as Disk B (images read: 2)\n"
        "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n",
        "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: 2 枚)。\n"
+       "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n"},
+      {"no D88 set, the programs of an earlier run",
+       [this] {
+         PutBootLoader();
+         Put("GAME1", Bytes(100, 3));
+         Put("GAME2", Bytes(100, 4));
+         Put("notes.txt", Text("a list of things to do\n"));
+       },
+       {"notes.txt"},
+       false,
+       {},
+       0,
+       kImageWritten,
+       "",
+       "notes.txt is not a D88 file, so it holds none of the game's disks\n"
+       "hint: run it on the D88 file that holds the game's disks (the set)\n"
+       "QDF4GAME.D88 holds the GAME1 and GAME2 left by an earlier run\n",
+       "notes.txt は D88 ファイルではないので、ゲームのディスクは入っていません。\n"
+       "ヒント: ゲームのディスクが入った D88 ファイル (セット) を指定して実行してください。\n"
        "QDF4GAME.D88 には以前の実行で残った GAME1 と GAME2 が入っています。\n"},
       {"an empty loader file",
        [this, diskB] {

@@ -159,10 +159,26 @@ void ReportOutputFailed(const Message& message, const char* fileName, int error)
   HintWriteFailed(fileName, error);
 }
 
+namespace {
+
+// A set that is no D88 file is called so, with what to give instead, in
+// place of the search for Disk B and the programs it did not find.
+bool HintNotASet(const RunOutcome& outcome) {
+  if (!outcome.set.d88Judged || outcome.set.d88) return false;
+  PrintHint(kHintNotAD88File, outcome.set.path);
+  PrintHint(RunsInAPage() ? kHintAddTheSet : kHintNameTheSet);
+  return true;
+}
+
+}  // namespace
+
 void HintDiskLeftBlank(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
   const bool diskBFound = outcome.diskBCount > 0;
-  if (!diskBFound) PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
+  const bool notASet = HintNotASet(outcome);
+  if (!diskBFound && !notASet) {
+    PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
+  }
   PrintHint(kHintDiskBlank);
   if (outcome.disk.blankOverOther && !RunsInAPage()) PrintHint(kHintEarlierDiskReplaced);
   static char directory[4096 * 4];
@@ -183,6 +199,8 @@ void HintDiskLeftBlank(const RunOutcome& outcome) {
       continue;
     }
     bool isProgram = std::strcmp(name, kGame1File) == 0 || std::strcmp(name, kGame2File) == 0;
+    // Programs of an earlier run are no help for a file that holds no disk.
+    if (notASet && isProgram) continue;
     if (load.error == ELOOP && isProgram) {
       PrintHint(kHintProgramIsLink, name);
       anyProgramLink = true;
@@ -251,7 +269,7 @@ void HintEarlierFilesKept(const RunOutcome& outcome) {
 
 void HintDiskWritten(const RunOutcome& outcome) {
   if (outcome.diskBCount > 0) return;
-  PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
+  if (!HintNotASet(outcome)) PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
   PrintHint(kHintEarlierPrograms);
 }
 

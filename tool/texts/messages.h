@@ -196,6 +196,14 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "hint: the only options are --help, --version and --list\n") \
 \
   /* A run in which no image was Disk B. */ \
+  /* A set judged no D88 file at all: %s the set as named. */ \
+  X(kHintNotAD88File, "%s は D88 ファイルではないので、ゲームのディスクは入っていません。\n", \
+    "%s is not a D88 file, so it holds none of the game's disks\n") \
+  X(kHintNameTheSet, \
+    "ヒント: ゲームのディスクが入った D88 ファイル (セット) を指定して実行してください。\n", \
+    "hint: run it on the D88 file that holds the game's disks (the set)\n") \
+  X(kHintAddTheSet, "ヒント: ゲームのディスクが入った D88 ファイル (セット) を加えてください。\n", \
+    "hint: add the D88 file that holds the game's disks (the set)\n") \
   X(kHintNoDiskB, \
     "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: %d 枚)。\n", \
     "no image of the set was recognised as Disk B (images read: %d)\n") \
