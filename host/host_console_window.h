@@ -15,4 +15,12 @@ bool ConsoleWindowIsOurOwn();
 // Waits for one key on the console; does nothing outside Windows.
 void WaitForKey();
 
+// A set dropped onto the exe starts the tool in a folder that Windows
+// chooses (the exe's, or System32), not the set's. Makes the folder that
+// holds path the current directory and points setName at the path's last
+// part, so that the loader files are looked for and the outputs written
+// beside the set. False, with nothing changed, where path names no folder
+// or the folder cannot be entered, and outside Windows.
+bool EnterFolderOf(const char* path, const char** setName);
+
 #endif

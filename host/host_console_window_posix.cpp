@@ -4,3 +4,5 @@
 bool ConsoleWindowIsOurOwn() { return false; }
 
 void WaitForKey() {}
+
+bool EnterFolderOf(const char*, const char**) { return false; }

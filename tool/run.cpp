@@ -116,7 +116,11 @@ int RunQdf4game(int argc, char** argv) {
     HandOutcome();
     return status;
   }
-  int status = RunOnSet(first);
+  // A set dropped onto the exe is run in its own folder, whatever folder
+  // Windows started the tool in; from a prompt the current directory stays.
+  const char* set = first;
+  if (ConsoleWindowIsOurOwn() && EnterFolderOf(first, &set)) HintInTheSetsFolder();
+  int status = RunOnSet(set);
   HandOutcome();
   // Told last, after what the run made of the first name.
   HintIgnoredArguments(BaseName(invokedAs), argc - 1, argv + 1);

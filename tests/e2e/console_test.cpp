@@ -201,6 +201,48 @@ TEST_F(ConsoleTest, AJapaneseConsoleIsSentToTheJapaneseReadme) {
       << WithoutAnyControls(run.out);
 }
 
+// A set dropped onto the exe is run in its own folder: the loader files are
+// looked for there and the outputs written there, and the window says so.
+// From a command prompt the current directory stays the place.
+TEST_F(ConsoleTest, ADroppedSetIsRunInItsOwnFolder) {
+  if (!TargetIsWindows()) GTEST_SKIP() << "only Windows makes a console window of its own";
+  for (bool fromPrompt : {false, true}) {
+    SCOPED_TRACE(fromPrompt ? "from a command prompt" : "dropped onto the exe");
+    std::filesystem::remove_all(work + "/sets");
+    for (const std::string& name : Listing()) std::filesystem::remove_all(PathOf(name));
+    std::filesystem::create_directory(work + "/sets");
+    Put("sets/IPL.BIN", fixture::Pattern(501, 0, 0, 256));
+    Put("sets/IPL2.BIN", fixture::Pattern(502, 0, 0, 512));
+    Put("sets/GAMES.D88", fixture::BuildFile({fixture::SourceDisk(1, 1)}));
+    std::string windowsSets = "Z:" + std::filesystem::canonical(work).string() + "/sets";
+    for (char& c : windowsSets) c = c == '/' ? '\\' : c;
+    RunOptions options;
+    options.terminal = Terminal::kAll;
+    options.typed = "x";
+    options.locale = "C.UTF-8";
+    options.terminalColumns = 300;
+    if (fromPrompt) options.environment = {"QDF4GAME_WINE_VIA_CMD=1"};
+    ToolRun run = Run({windowsSets + "\\GAMES.D88"}, options);
+    const std::string shown = WithoutAnyControls(run.out);
+    const std::string said = "working in the set's folder, " + windowsSets +
+                             ": IPL.BIN and IPL2.BIN are looked for there, and the outputs "
+                             "written there\n";
+    if (fromPrompt) {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(shown.find("working in"), std::string::npos) << shown;
+      EXPECT_TRUE(std::filesystem::exists(PathOf("QDF4GAME.D88")));
+      EXPECT_FALSE(std::filesystem::exists(work + "/sets/QDF4GAME.D88"));
+    } else {
+      EXPECT_EQ(run.status, 0) << shown;
+      EXPECT_EQ(shown.rfind(said, 0), 0u) << shown;
+      for (const char* output : {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN", "QDF4GAME.D88"}) {
+        EXPECT_TRUE(std::filesystem::exists(work + "/sets/" + output)) << output;
+        EXPECT_FALSE(std::filesystem::exists(PathOf(output))) << output;
+      }
+    }
+  }
+}
+
 // Under Wine a program started from a Unix terminal has the console to
 // itself, as one dropped onto the exe in Explorer has: it waits for a key.
 // Started from a command prompt it shares the console and never waits.

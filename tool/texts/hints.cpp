@@ -319,6 +319,12 @@ void HintMadeWithShortLoader(const RunOutcome& outcome) {
   PrintLoaderPointer();
 }
 
+void HintInTheSetsFolder() {
+  if (!HintsAreShown()) return;
+  static char directory[4096 * 4];
+  if (CurrentDirectory(directory, sizeof directory)) PrintHint(kHintInTheSetsFolder, directory);
+}
+
 void HintIgnoredArguments(const char* programName, int count, char** names) {
   if (!HintsAreShown() || count < 2) return;
   for (int i = 1; i < count; ++i) PrintHint(kHintArgumentIgnored, names[i]);

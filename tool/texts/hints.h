@@ -50,6 +50,10 @@ void HintLoaderFile(const RunOutcome& outcome, int32_t load);
 // says that the disk may not boot, and the next step.
 void HintMadeWithShortLoader(const RunOutcome& outcome);
 
+// The run works in the set's folder, the current directory now: said with
+// the folder, before the run's first line.
+void HintInTheSetsFolder();
+
 // names holds count arguments, the set first; the ones after it, which the
 // run does not read, are named, with the next step: quotes where the names
 // joined by spaces are a file's name.

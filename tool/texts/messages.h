@@ -204,6 +204,12 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "hint: run it on the D88 file that holds the game's disks (the set)\n") \
   X(kHintAddTheSet, "ヒント: ゲームのディスクが入った D88 ファイル (セット) を加えてください。\n", \
     "hint: add the D88 file that holds the game's disks (the set)\n") \
+  /* A set dropped onto the exe: %s the set's folder, which the run works in. */ \
+  X(kHintInTheSetsFolder, \
+    "セットのフォルダ %s で作業します。IPL.BIN と IPL2.BIN をそこで探し、" \
+    "出力もそこに書き出します。\n", \
+    "working in the set's folder, %s: IPL.BIN and IPL2.BIN are looked for there, and " \
+    "the outputs written there\n") \
   X(kHintNoDiskB, \
     "セットのイメージはどれも Disk B と認識されませんでした (読み込んだイメージ: %d 枚)。\n", \
     "no image of the set was recognised as Disk B (images read: %d)\n") \
