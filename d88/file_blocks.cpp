@@ -12,11 +12,12 @@
 
 void FileBlocks::Extend(FILE* stream, Block& block, int32_t end) {
   if (block.ended || block.failed || end <= block.high) return;
+  // The first read of a block takes what a walk to one sector needs; once a
+  // walk goes on past it, the block's rest in one read.
   const int32_t toPage = (end + kPageSize - 1) / kPageSize * kPageSize - block.high;
-  // Each read at least as long as what the block holds: a walk along a
-  // track costs a few reads, however far it goes.
-  const int32_t grown = std::max(block.high - block.low, kFirstRead);
-  const int32_t size = std::min(std::max(toPage, grown), kBlockSize - block.high);
+  const int32_t size = block.high > block.low ? kBlockSize - block.high
+                                              : std::min(std::max(toPage, kFirstRead),
+                                                         kBlockSize - block.high);
   // A failure here may lie beyond the bytes asked for, which the stream's
   // own read would never have met: it is not kept, only marked.
   int blockFailure = 0;
@@ -32,10 +33,16 @@ void FileBlocks::Extend(FILE* stream, Block& block, int32_t end) {
 const FileBlocks::Block& FileBlocks::BlockOf(FILE* stream, int64_t position, int32_t count) {
   int32_t i = 0;
   while (i < 2 && !blocks[i].Spans(position)) ++i;
+  // A walk that runs on from the other block, read to its end, reads this
+  // one whole.
+  bool runsOn = false;
   if (i == 2) {
     i = 1 - lastUsed;
+    const Block& other = blocks[lastUsed];
     blocks[i].start = position - position % kBlockSize;
     blocks[i].low = -1;
+    runsOn = other.start >= 0 && other.high == kBlockSize &&
+             other.start + kBlockSize == blocks[i].start;
   }
   lastUsed = i;
   Block& block = blocks[i];
@@ -44,7 +51,8 @@ const FileBlocks::Block& FileBlocks::BlockOf(FILE* stream, int64_t position, int
     block.low = block.high = offset / kPageSize * kPageSize;
     block.ended = block.failed = false;
   }
-  Extend(stream, block, static_cast<int32_t>(std::min<int64_t>(int64_t{offset} + count, kBlockSize)));
+  const int64_t end = runsOn ? kBlockSize : std::min<int64_t>(int64_t{offset} + count, kBlockSize);
+  Extend(stream, block, static_cast<int32_t>(end));
   return block;
 }
 

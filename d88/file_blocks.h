@@ -2,9 +2,9 @@
 // a walk over a track's sector headers costs a read for many headers, not a
 // seek and a read a header, and a run that reads across two blocks and back
 // (the two cuts of one program) reads each of them once. A block is filled
-// as far as the reads ask, from the page of the first byte asked for, the
-// read growing as the walk goes on: a walk to one sector reads a page or
-// two, the cut of a program the blocks it spans, each byte once.
+// as far as the reads ask, from the page of the first byte asked for: its
+// first read takes two pages, enough for a walk to one sector; a walk that
+// goes on past them reads the block's rest at once, and the next block whole.
 //
 // A block whose read failed holds only the bytes read before the failure,
 // marked as such: a read past them goes to the file again, with the one read
@@ -86,8 +86,8 @@ class FileBlocks {
   // The block that spans position, holding the bytes from position on up to
   // position + count or the block's end, as far as the file gives them.
   const Block& BlockOf(FILE* stream, int64_t position, int32_t count);
-  // Reads the bytes of block from its high on up to at least end (an offset
-  // in the block), more as the block has grown, up to its end.
+  // Reads the bytes of block from its high on, up to at least end (an offset
+  // in the block): two pages at first, then all the rest of the block.
   static void Extend(FILE* stream, Block& block, int32_t end);
 
   Block blocks[2];

@@ -171,12 +171,18 @@ TEST(FileBlocksTest, AWalkToOneSectorReadsAPageOrTwo) {
   EXPECT_EQ(failure, 0);
   EXPECT_LE(medium.delivered, 3 * 4096) << "a page or two, not the 32 KiB block";
   EXPECT_LE(medium.seeks, 2);
-  // A program cut along the block then reads on in few reads.
-  std::vector<uint8_t> program(24000);
-  ASSERT_EQ(held->blocks.Read(stream, 40000, program.data(), 24000, failure), 24000);
+  // A walk on along the block, header by header, reads its rest at once.
+  for (int64_t at = 40000 + 5 * 1040; at + 16 <= 65536; at += 1040) {
+    ASSERT_EQ(held->blocks.Read(stream, at, header, 16, failure), 16);
+  }
+  EXPECT_EQ(medium.seeks, 2);
+  // A program cut from there into the next block reads the rest of this
+  // one, then the next one whole: a read a block.
+  std::vector<uint8_t> program(40000);
+  ASSERT_EQ(held->blocks.Read(stream, 40000, program.data(), 40000, failure), 40000);
   EXPECT_TRUE(std::equal(program.begin(), program.end(), medium.bytes.begin() + 40000));
-  EXPECT_LE(medium.seeks, 5);
-  EXPECT_LE(medium.delivered, 32768 + 8192);
+  EXPECT_EQ(medium.seeks, 3);
+  EXPECT_EQ(medium.delivered, 98304 - 36864) << "from the walk's page to the next block's end";
   delete held;
   std::fclose(stream);
 }
