@@ -22,7 +22,8 @@ void FileBlocks::Extend(FILE* stream, Block& block, int32_t end) {
   // own read would never have met: it is not kept, only marked.
   int blockFailure = 0;
   const int32_t read =
-      ReadFileAt(stream, block.start + block.high, block.bytes + block.high, size, blockFailure);
+      ReadFileAt(stream, block.start + block.high, block.At(block.start + block.high), size,
+                 blockFailure);
   block.high += read;
   if (read < size) {
     block.failed = blockFailure != 0;
@@ -66,7 +67,7 @@ int32_t FileBlocks::Read(FILE* stream, int64_t position, uint8_t* bytes, int32_t
     const int64_t available = block.start + block.high - at;
     if (available > 0) {
       const int32_t part = static_cast<int32_t>(std::min<int64_t>(available, count - copied));
-      std::memcpy(bytes + copied, block.bytes + (at - block.start), static_cast<size_t>(part));
+      std::memcpy(bytes + copied, block.At(at), static_cast<size_t>(part));
       copied += part;
     } else if (block.failed) {
       // Past the bytes that the failed read delivered: the rest is read as
@@ -85,7 +86,7 @@ void FileBlocks::Written(int64_t position, const uint8_t* bytes, int32_t count) 
     if (block.start < 0) continue;
     const int64_t heldFrom = block.start + block.low, heldTo = block.start + block.high;
     if (position >= heldFrom && position + count <= heldTo) {
-      std::memcpy(block.bytes + (position - block.start), bytes, static_cast<size_t>(count));
+      std::memcpy(block.At(position), bytes, static_cast<size_t>(count));
       continue;
     }
     // Bytes beside those held are read from the file when asked for; bytes

@@ -48,7 +48,7 @@ class FileBlocks {
       return position >= 0 && position + count <= held.size ? held.bytes + position : nullptr;
     }
     const Block& block = blocks[lastUsed];
-    if (block.Has(position, count)) return block.bytes + (position - block.start);
+    if (block.Has(position, count)) return block.At(position);
     return Read(stream, position, spare, count, failure) == count ? spare : nullptr;
   }
   // The length of the file read: of the bytes held in memory, or asked of
@@ -75,11 +75,16 @@ class FileBlocks {
     bool Has(int64_t position, int32_t count) const {
       return start >= 0 && position >= start + low && position + count <= start + high;
     }
+    // The held byte at position: they lie from the buffer's start on, so
+    // that the walks of many images touch the same few pages of it.
+    uint8_t* At(int64_t position) { return bytes + (position - start - low); }
+    const uint8_t* At(int64_t position) const { return bytes + (position - start - low); }
     int64_t start = -1;     // -1: nothing held
     int32_t low = 0, high = 0;  // the bytes held: [start + low, start + high)
     bool ended = false;   // the file ends at start + high
     bool failed = false;  // the read failed at start + high: the file goes on
-    // Not set when made: no byte is read from it before the file's is there.
+    // The bytes held, [start + low, start + high); not set when made: no
+    // byte is read from it before the file's is there.
     uint8_t bytes[kBlockSize];
   };
 
