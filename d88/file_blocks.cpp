@@ -15,15 +15,14 @@ void FileBlocks::Extend(FILE* stream, Block& block, int32_t end) {
   // The first read of a block takes what a walk to one sector needs; once a
   // walk goes on past it, the block's rest in one read.
   const int32_t toPage = (end + kPageSize - 1) / kPageSize * kPageSize - block.high;
-  const int32_t size = block.high > block.low ? kBlockSize - block.high
-                                              : std::min(std::max(toPage, kFirstRead),
-                                                         kBlockSize - block.high);
+  const int32_t size = block.high > block.low
+                           ? kBlockSize - block.high
+                           : std::min(std::max(toPage, kFirstRead), kBlockSize - block.high);
   // A failure here may lie beyond the bytes asked for, which the stream's
   // own read would never have met: it is not kept, only marked.
   int blockFailure = 0;
-  const int32_t read =
-      ReadFileAt(stream, block.start + block.high, block.At(block.start + block.high), size,
-                 blockFailure);
+  const int32_t read = ReadFileAt(stream, block.start + block.high,
+                                  block.At(block.start + block.high), size, blockFailure);
   block.high += read;
   if (read < size) {
     block.failed = blockFailure != 0;
@@ -42,8 +41,8 @@ const FileBlocks::Block& FileBlocks::BlockOf(FILE* stream, int64_t position, int
     const Block& other = blocks[lastUsed];
     blocks[i].start = position - position % kBlockSize;
     blocks[i].low = -1;
-    runsOn = other.start >= 0 && other.high == kBlockSize &&
-             other.start + kBlockSize == blocks[i].start;
+    runsOn =
+        other.start >= 0 && other.high == kBlockSize && other.start + kBlockSize == blocks[i].start;
   }
   lastUsed = i;
   Block& block = blocks[i];

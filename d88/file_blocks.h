@@ -62,7 +62,7 @@ class FileBlocks {
 
  private:
   static constexpr int32_t kBlockSize = 32768;
-  // A page: where a block's bytes begin, and the unit its reads grow by.
+  // A page: where a block's bytes begin, and the unit its reads are rounded to.
   static constexpr int32_t kPageSize = 4096;
   // The first read of a block: enough for a walk over one track's headers
   // to its sector.
@@ -79,10 +79,10 @@ class FileBlocks {
     // that the walks of many images touch the same few pages of it.
     uint8_t* At(int64_t position) { return bytes + (position - start - low); }
     const uint8_t* At(int64_t position) const { return bytes + (position - start - low); }
-    int64_t start = -1;     // -1: nothing held
+    int64_t start = -1;         // -1: nothing held
     int32_t low = 0, high = 0;  // the bytes held: [start + low, start + high)
-    bool ended = false;   // the file ends at start + high
-    bool failed = false;  // the read failed at start + high: the file goes on
+    bool ended = false;         // the file ends at start + high
+    bool failed = false;        // the read failed at start + high: the file goes on
     // The bytes held, [start + low, start + high); not set when made: no
     // byte is read from it before the file's is there.
     uint8_t bytes[kBlockSize];

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -104,16 +105,17 @@ TEST(FileBlocksTest, ReadsAsTheStreamReadsWhateverTheOrder) {
     FILE* plainStream = OpenMedium(plain);
     ASSERT_NE(stream, nullptr);
     ASSERT_NE(plainStream, nullptr);
-    auto* held = new HeldBlocks;
+    auto held = std::make_unique<HeldBlocks>();
     held->blocks.Forget();
     std::mt19937 random(11);
     // Positions near the blocks' and pages' edges, the bad spot and the end.
     const int64_t anchors[] = {0, 4096, 32768, 36000, 49990, 65536, 98000, 99990, 100500};
     for (int step = 0; step < 1500; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      const int64_t position =
-          std::max<int64_t>(anchors[random() % 9] + static_cast<int64_t>(random() % 9000) - 4500, 0);
-      const auto count = static_cast<int32_t>(random() % 4 == 0 ? random() % 40000 : random() % 2000);
+      const int64_t position = std::max<int64_t>(
+          anchors[random() % 9] + static_cast<int64_t>(random() % 9000) - 4500, 0);
+      const auto count =
+          static_cast<int32_t>(random() % 4 == 0 ? random() % 40000 : random() % 2000);
       if (random() % 8 == 0) {
         // A write through the stream, which may lengthen the file.
         const std::vector<uint8_t> bytes = Pattern(static_cast<size_t>(count % 3000), step);
@@ -129,7 +131,8 @@ TEST(FileBlocksTest, ReadsAsTheStreamReadsWhateverTheOrder) {
       std::vector<uint8_t> got(static_cast<size_t>(count) + 1, 0xEE), expected(got);
       int failure = 0, plainFailure = 0;
       const int32_t read = held->blocks.Read(stream, position, got.data(), count, failure);
-      const int32_t plainRead = ReadFileAt(plainStream, position, expected.data(), count, plainFailure);
+      const int32_t plainRead =
+          ReadFileAt(plainStream, position, expected.data(), count, plainFailure);
       ASSERT_EQ(read, plainRead) << "at " << position << ", " << count << " bytes";
       ASSERT_EQ(failure, plainFailure);
       ASSERT_TRUE(std::equal(got.begin(), got.begin() + read, expected.begin()));
@@ -139,14 +142,14 @@ TEST(FileBlocksTest, ReadsAsTheStreamReadsWhateverTheOrder) {
       const uint8_t* view = held->blocks.View(stream, position, spare, 16, viewFailure);
       std::vector<uint8_t> sixteen(16);
       int plainViewFailure = 0;
-      const bool whole = ReadFileAt(plainStream, position, sixteen.data(), 16, plainViewFailure) == 16;
+      const bool whole =
+          ReadFileAt(plainStream, position, sixteen.data(), 16, plainViewFailure) == 16;
       ASSERT_EQ(view != nullptr, whole);
       ASSERT_EQ(viewFailure, plainViewFailure);
       if (view != nullptr) {
         ASSERT_TRUE(std::equal(sixteen.begin(), sixteen.end(), view));
       }
     }
-    delete held;
     std::fclose(stream);
     std::fclose(plainStream);
   }
@@ -158,7 +161,7 @@ TEST(FileBlocksTest, AWalkToOneSectorReadsAPageOrTwo) {
   Medium medium{Pattern(200000, 3)};
   FILE* stream = OpenMedium(medium);
   ASSERT_NE(stream, nullptr);
-  auto* held = new HeldBlocks;
+  auto held = std::make_unique<HeldBlocks>();
   held->blocks.Forget();
   uint8_t header[16];
   int failure = 0;
@@ -183,7 +186,6 @@ TEST(FileBlocksTest, AWalkToOneSectorReadsAPageOrTwo) {
   EXPECT_TRUE(std::equal(program.begin(), program.end(), medium.bytes.begin() + 40000));
   EXPECT_EQ(medium.seeks, 3);
   EXPECT_EQ(medium.delivered, 98304 - 36864) << "from the walk's page to the next block's end";
-  delete held;
   std::fclose(stream);
 }
 
@@ -193,25 +195,23 @@ TEST(FileBlocksTest, TheNextReadSeesEachWrite) {
   // and reads again.
   struct Case {
     const char* what;
-    int64_t filled, written;
-    int32_t writtenCount;
-    int64_t read;
-    int32_t readCount;
+    int64_t filled, written, read;
+    int32_t writtenCount, readCount;
   };
   const Case cases[] = {
-      {"inside the bytes held", 36000, 36500, 100, 36000, 1000},
-      {"straddling their start", 36000, 36800, 800, 36800, 1000},
-      {"before them, in the same block", 39000, 33000, 200, 33000, 300},
-      {"past the file's end, lengthening it", 39000, 40100, 300, 39900, 600},
-      {"at the file's end", 39984, 40000, 16, 39990, 30},
-      {"past the bytes held, before the end", 32768, 38000, 100, 37990, 200},
+      {"inside the bytes held", 36000, 36500, 36000, 100, 1000},
+      {"straddling their start", 36000, 36800, 36800, 800, 1000},
+      {"before them, in the same block", 39000, 33000, 33000, 200, 300},
+      {"past the file's end, lengthening it", 39000, 40100, 39900, 300, 600},
+      {"at the file's end", 39984, 40000, 39990, 16, 30},
+      {"past the bytes held, before the end", 32768, 38000, 37990, 100, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Medium medium{Pattern(40000, 5)};
     FILE* stream = OpenMedium(medium);
     ASSERT_NE(stream, nullptr);
-    auto* held = new HeldBlocks;
+    auto held = std::make_unique<HeldBlocks>();
     held->blocks.Forget();
     std::vector<uint8_t> got(static_cast<size_t>(c.readCount));
     int failure = 0;
@@ -221,11 +221,11 @@ TEST(FileBlocksTest, TheNextReadSeesEachWrite) {
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), stream), bytes.size());
     held->blocks.Written(c.written, bytes.data(), c.writtenCount);
     const int32_t read = held->blocks.Read(stream, c.read, got.data(), c.readCount, failure);
-    const int64_t inFile = std::min<int64_t>(c.readCount, static_cast<int64_t>(medium.bytes.size()) - c.read);
+    const int64_t inFile =
+        std::min<int64_t>(c.readCount, static_cast<int64_t>(medium.bytes.size()) - c.read);
     ASSERT_EQ(read, inFile);
     EXPECT_TRUE(std::equal(got.begin(), got.begin() + read, medium.bytes.begin() + c.read));
     EXPECT_EQ(failure, 0);
-    delete held;
     std::fclose(stream);
   }
 }
