@@ -14,69 +14,17 @@
 #include <random>
 #include <vector>
 
+#include "failing_medium.h"
 #include "file_blocks.h"
 #include "file_read.h"
 
 namespace {
 
-// Bytes behind a stream, with a spot whose reads fail (EIO), and a count of
-// what the reads deliver and of the seeks (one for each read of a block).
-struct Medium {
-  std::vector<uint8_t> bytes;
-  int64_t badFrom = INT64_MAX, badTo = INT64_MAX;
-  int64_t position = 0;
-  int64_t delivered = 0;
-  int seeks = 0;
-};
-
-ssize_t MediumRead(void* cookie, char* buffer, size_t size) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  if (medium.position >= medium.badFrom && medium.position < medium.badTo) {
-    errno = EIO;
-    return -1;
-  }
-  int64_t end = std::min(static_cast<int64_t>(medium.bytes.size()),
-                         medium.position + static_cast<int64_t>(size));
-  if (medium.position < medium.badFrom) end = std::min(end, medium.badFrom);
-  const int64_t count = std::max<int64_t>(end - medium.position, 0);
-  std::memcpy(buffer, medium.bytes.data() + medium.position, static_cast<size_t>(count));
-  medium.position += count;
-  medium.delivered += count;
-  return static_cast<ssize_t>(count);
-}
-
-ssize_t MediumWrite(void* cookie, const char* buffer, size_t size) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  const size_t end = static_cast<size_t>(medium.position) + size;
-  if (end > medium.bytes.size()) medium.bytes.resize(end);
-  std::memcpy(medium.bytes.data() + medium.position, buffer, size);
-  medium.position = static_cast<int64_t>(end);
-  return static_cast<ssize_t>(size);
-}
-
-int MediumSeek(void* cookie, off64_t* offset, int whence) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  ++medium.seeks;
-  const int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? medium.position
-                                            : static_cast<int64_t>(medium.bytes.size());
-  if (base + *offset < 0) {
-    errno = EINVAL;
-    return -1;
-  }
-  medium.position = base + *offset;
-  *offset = medium.position;
-  return 0;
-}
-
-int MediumClose(void*) { return 0; }
+using fixture::Fault;
+using fixture::Medium;
 
 // Unbuffered, as the accessor opens a file for its blocks.
-FILE* OpenMedium(Medium& medium) {
-  FILE* stream = fopencookie(&medium, "r+", {MediumRead, MediumWrite, MediumSeek, MediumClose});
-  if (stream != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
-  return stream;
-}
+FILE* OpenMedium(Medium& medium) { return fixture::OpenMedium(medium, false); }
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
@@ -98,8 +46,12 @@ TEST(FileBlocksTest, ReadsAsTheStreamReadsWhateverTheOrder) {
     Medium medium{Pattern(100000, 7)};
     Medium plain{medium.bytes};
     if (spotted) {
-      medium.badFrom = plain.badFrom = 50000;
-      medium.badTo = plain.badTo = 50100;
+      for (Medium* each : {&medium, &plain}) {
+        each->fault = Fault::kReadFails;
+        each->at = 50000;
+        each->until = 50100;
+        each->armed = true;
+      }
     }
     FILE* stream = OpenMedium(medium);
     FILE* plainStream = OpenMedium(plain);
