@@ -1,7 +1,10 @@
-// FileBlocks: the bytes of two aligned blocks of a file, held in memory so
-// that a walk over a track's sector headers costs a read a block, not a seek
-// and a read a header, and a run that reads across two blocks and back (the
-// two cuts of one program) reads each of them once.
+// FileBlocks: bytes of two aligned blocks of a file, held in memory so that
+// a walk over a track's sector headers costs a read for many headers, not a
+// seek and a read a header, and a run that reads across two blocks and back
+// (the two cuts of one program) reads each of them once. A block is filled
+// as far as the reads ask, from the page of the first byte asked for: its
+// first read takes two pages, enough for a walk to one sector; a walk that
+// goes on past them reads the block's rest at once, and the next block whole.
 //
 // A block whose read failed holds only the bytes read before the failure,
 // marked as such: a read past them goes to the file again, with the one read
@@ -21,9 +24,10 @@
 
 class FileBlocks {
  public:
-  // Nothing held: the next read goes to the file.
+  // Nothing held: the next read goes to the file. The blocks' bytes are
+  // left as they are: no byte is read from them before the file's is there.
   void Forget() {
-    for (Block& block : blocks) block.length = -1;
+    for (Block& block : blocks) block.start = -1;
   }
   // Reads come from these bytes from now on, or from the stream again where
   // they are none; what was held of another file is forgotten.
@@ -44,9 +48,7 @@ class FileBlocks {
       return position >= 0 && position + count <= held.size ? held.bytes + position : nullptr;
     }
     const Block& block = blocks[lastUsed];
-    if (block.Holds(position) && position + count <= block.start + block.length) {
-      return block.bytes + (position - block.start);
-    }
+    if (block.Has(position, count)) return block.At(position);
     return Read(stream, position, spare, count, failure) == count ? spare : nullptr;
   }
   // The length of the file read: of the bytes held in memory, or asked of
@@ -60,21 +62,41 @@ class FileBlocks {
 
  private:
   static constexpr int32_t kBlockSize = 32768;
+  // A page: where a block's bytes begin, and the unit its reads are rounded to.
+  static constexpr int32_t kPageSize = 4096;
+  // The first read of a block: enough for a walk over one track's headers
+  // to its sector.
+  static constexpr int32_t kFirstRead = 2 * kPageSize;
   struct Block {
-    bool Holds(int64_t position) const {
-      return length >= 0 && position >= start && position < start + kBlockSize;
+    // The block's span of the file: [start, start + kBlockSize).
+    bool Spans(int64_t position) const {
+      return start >= 0 && position >= start && position < start + kBlockSize;
     }
-    int64_t start;
-    int32_t length;  // -1: nothing held; below kBlockSize: the file ends there
-    bool failed;     // the read failed after length bytes: the file goes on
+    bool Has(int64_t position, int32_t count) const {
+      return start >= 0 && position >= start + low && position + count <= start + high;
+    }
+    // The held byte at position: they lie from the buffer's start on, so
+    // that the walks of many images touch the same few pages of it.
+    uint8_t* At(int64_t position) { return bytes + (position - start - low); }
+    const uint8_t* At(int64_t position) const { return bytes + (position - start - low); }
+    int64_t start = -1;         // -1: nothing held
+    int32_t low = 0, high = 0;  // the bytes held: [start + low, start + high)
+    bool ended = false;         // the file ends at start + high
+    bool failed = false;        // the read failed at start + high: the file goes on
+    // The bytes held, [start + low, start + high); not set when made: no
+    // byte is read from it before the file's is there.
     uint8_t bytes[kBlockSize];
   };
 
-  // The block that holds position, read from the file if neither does.
-  const Block& BlockOf(FILE* stream, int64_t position);
+  // The block that spans position, holding the bytes from position on up to
+  // position + count or the block's end, as far as the file gives them.
+  const Block& BlockOf(FILE* stream, int64_t position, int32_t count);
+  // Reads the bytes of block from its high on, up to at least end (an offset
+  // in the block): two pages at first, then all the rest of the block.
+  static void Extend(FILE* stream, Block& block, int32_t end);
 
   Block blocks[2];
-  int32_t lastUsed;  // the other one is replaced first
+  int32_t lastUsed = 0;  // the other one is replaced first
   HeldBytes held;
 };
 

@@ -206,13 +206,14 @@ struct PositionBits {
 }  // namespace
 
 RecordIndex* RecordIndex::Create() {
-  void* storage = std::calloc(1, sizeof(RecordIndex));
+  // Default-initialised, not value-initialised: the members take their
+  // initialisers, and the 64 KiB of the blocks' bytes stay untouched until
+  // a read fills them, so that an ordinary set's few reads touch few pages.
+  void* storage = std::malloc(sizeof(RecordIndex));
   if (storage == nullptr) {
     return nullptr;
   }
-  // Zero-filled members are an empty index: no arrays yet.
-  auto* index = new (storage) RecordIndex();
-  index->Forget();
+  auto* index = new (storage) RecordIndex;
 #ifdef QDF4GAME_MOST_RECORDS
   index->hashKey = 0x9E3779B9u;
 #else

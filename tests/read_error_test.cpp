@@ -18,6 +18,7 @@
 
 #include "d88_builder.h"
 #include "d88_image.h"
+#include "failing_medium.h"
 #include "hexdump.h"
 #include "plain_walk.h"
 #include "temp_dir.h"
@@ -27,88 +28,9 @@ namespace {
 using fixture::Bytes;
 using fixture::DiskImage;
 
-// How the bytes behind a stream fail once the test arms them: every read
-// from `at` on fails (a read that starts before it delivers the bytes up to
-// it, as a disk does up to a bad sector), every seek to `at` or beyond fails,
-// every write fails, or the file ends at `at` (the control: the same file cut
-// short there). A failure stops at `until`, for a bad spot with good bytes
-// after it. A failure whose error is 0 leaves errno as it finds it: a
-// reason left by some earlier call.
-enum class Fault { kReadFails, kSeekFails, kWriteFails, kEndsThere };
-
-struct Medium {
-  Bytes bytes;
-  Fault fault = Fault::kEndsThere;
-  int64_t at = 0;
-  bool armed = false;
-  int64_t until = INT64_MAX;
-  int error = EIO;
-  int64_t position = 0;
-
-  bool Fails(Fault kind, int64_t offset) const {
-    return armed && fault == kind && offset >= at && offset < until;
-  }
-  int64_t End() const {
-    const auto size = static_cast<int64_t>(bytes.size());
-    return armed && fault == Fault::kEndsThere ? std::min(size, at) : size;
-  }
-  // Where a read from position stops: the end, or short of a bad spot.
-  int64_t ReadEnd() const {
-    return armed && fault == Fault::kReadFails && position < at ? std::min(End(), at) : End();
-  }
-};
-
-ssize_t MediumRead(void* cookie, char* buffer, size_t size) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  if (medium.Fails(Fault::kReadFails, medium.position)) {
-    if (medium.error != 0) errno = medium.error;
-    return -1;
-  }
-  const int64_t count =
-      std::clamp<int64_t>(medium.ReadEnd() - medium.position, 0, static_cast<int64_t>(size));
-  std::memcpy(buffer, medium.bytes.data() + medium.position, static_cast<size_t>(count));
-  medium.position += count;
-  return static_cast<ssize_t>(count);
-}
-
-ssize_t MediumWrite(void* cookie, const char* buffer, size_t size) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  if (medium.armed && medium.fault == Fault::kWriteFails) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const auto end = static_cast<size_t>(medium.position) + size;
-  if (end > medium.bytes.size()) medium.bytes.resize(end);
-  std::memcpy(medium.bytes.data() + medium.position, buffer, size);
-  medium.position = static_cast<int64_t>(end);
-  return static_cast<ssize_t>(size);
-}
-
-int MediumSeek(void* cookie, off64_t* offset, int whence) {
-  Medium& medium = *static_cast<Medium*>(cookie);
-  const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? medium.position : medium.End();
-  const int64_t target = base + *offset;
-  if (target < 0) {
-    errno = EINVAL;
-    return -1;
-  }
-  if (medium.Fails(Fault::kSeekFails, target)) {
-    if (medium.error != 0) errno = medium.error;
-    return -1;
-  }
-  medium.position = target;
-  *offset = target;
-  return 0;
-}
-
-int MediumClose(void*) { return 0; }
-
-// A stream over the medium, which must outlive it.
-FILE* OpenMedium(Medium& medium, bool buffered) {
-  FILE* stream = fopencookie(&medium, "r+", {MediumRead, MediumWrite, MediumSeek, MediumClose});
-  if (stream != nullptr && !buffered) std::setvbuf(stream, nullptr, _IONBF, 0);
-  return stream;
-}
+using fixture::Fault;
+using fixture::Medium;
+using fixture::OpenMedium;
 
 // The set: image 0 "A" with tracks 0 and 1, image 1 "B" with tracks 0 to 9,
 // each track sixteen records of R 1 to 16, N 1, 256 bytes. Track 9 of image
