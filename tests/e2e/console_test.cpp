@@ -45,6 +45,17 @@ class ConsoleTest : public ToolTest {
     for (size_t at; (at = text.find("WORK")) != std::string::npos;) text.replace(at, 4, workPath);
     return text;
   }
+  // A Disk B and IPL.BIN, but no IPL2.BIN, on a console of the given width:
+  // a blank disk, with the hints that point to the boot loader's section.
+  ToolRun RunWithoutIpl2(const std::string& locale, int columns) {
+    PutBootLoader();
+    std::filesystem::remove(work + "/IPL2.BIN");
+    RunOptions options;
+    options.terminal = Terminal::kBoth;
+    options.locale = locale;
+    options.terminalColumns = columns;
+    return RunOn(fixture::BuildFile({fixture::SourceDisk(1, 1)}), options);
+  }
   const std::string lines = kCutGame1 + "\n" + kCutGame1Bin + kWithHeader;
 };
 
@@ -132,13 +143,7 @@ std::string WithoutAnyControls(const std::string& text) {
 // breaks a long hint between words first, and goes on under its label.
 TEST_F(ConsoleTest, AConsoleGetsLongLinesBrokenBetweenWords) {
   if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
-  PutBootLoader();
-  std::filesystem::remove(work + "/IPL2.BIN");
-  RunOptions options;
-  options.terminal = Terminal::kBoth;
-  options.locale = "C.UTF-8";
-  options.terminalColumns = 50;
-  ToolRun run = RunOn(fixture::BuildFile({fixture::SourceDisk(1, 1)}), options);
+  ToolRun run = RunWithoutIpl2("C.UTF-8", 50);
   EXPECT_EQ(run.status, 3);
   std::string shown = WithoutAnyControls(run.out);
   EXPECT_NE(shown.find("hint: what the boot loader is and must hold: see\n"
@@ -186,13 +191,7 @@ TEST_F(ConsoleTest, WindowsConsoleInJapaneseWhenTheUiLanguageIsJapanese) {
 // English one has no Japanese section.
 TEST_F(ConsoleTest, AJapaneseConsoleIsSentToTheJapaneseReadme) {
   if (!TargetIsWindows()) GTEST_SKIP() << "a console of Windows";
-  PutBootLoader();
-  std::filesystem::remove(work + "/IPL2.BIN");
-  RunOptions options;
-  options.terminal = Terminal::kBoth;
-  options.locale = "ja_JP.UTF-8";
-  options.terminalColumns = 200;
-  ToolRun run = RunOn(fixture::BuildFile({fixture::SourceDisk(1, 1)}), options);
+  ToolRun run = RunWithoutIpl2("ja_JP.UTF-8", 200);
   EXPECT_EQ(run.status, 3);
   const std::string pointer = AsWineShowsJapanese(
       "ヒント: ブートローダについては、qdf4game.exe と同じフォルダの README-ja.txt の"
