@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// The room for a temporary file's path, beside the file it is to replace.
+// (Fixed buffers, not std::string: the tool loads no C++ runtime.)
+constexpr size_t kTemporaryPathRoom = 4096;
+
 // The reasons of the host's own for refusing an input that the system would
 // have opened, beside the system's errno values (they are none of those):
 // a symbolic link that is neither this user's, nor root's, nor that of the

@@ -10,16 +10,14 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "host_file.h"
+
 // Installs the handlers of Ctrl-C, a closed terminal and a polite kill
 // (SIGINT, SIGHUP, SIGTERM), once, before any file is made: they remove the
 // temporary files not yet under their names and end the run as the signal
 // would. A signal that the process was started ignoring stays ignored.
 // SIGKILL cannot be caught; it can leave one temporary file.
 void RemoveTemporaryFilesOnInterrupt();
-
-// The room for a temporary file's path. (Fixed buffers, not std::string:
-// the tool loads no C++ runtime.)
-constexpr size_t kTemporaryPathRoom = 4096;
 
 // How an output went.
 enum class Replaced {

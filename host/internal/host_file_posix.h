@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "host_replaced_file.h"
+#include "host_file.h"
 
 // Opens without blocking, whatever stands at the name, and keeps the stream
 // only when the file opened is acceptable.

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "host_file.h"
-#include "host_replaced_file.h"
 
 // The six letters of a temporary file's name that are picked anew for each
 // file, as mkstemp wants them: the last six of the name.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host_replaced_file.h"
+#include "host_file.h"
 
 // Creates or truncates a file for writing ("wb"; "w+b", for reading too, with
 // forUpdate), in place. A symbolic link standing at the name is never
