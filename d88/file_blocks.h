@@ -1,19 +1,10 @@
-// FileBlocks: bytes of two aligned blocks of a file, held in memory so that
-// a walk over a track's sector headers costs a read for many headers, not a
-// seek and a read a header, and a run that reads across two blocks and back
-// (the two cuts of one program) reads each of them once. A block is filled
-// as far as the reads ask, from the page of the first byte asked for: its
-// first read takes two pages, enough for a walk to one sector; a walk that
-// goes on past them reads the block's rest at once, and the next block whole.
-//
-// A block whose read failed holds only the bytes read before the failure,
-// marked as such: a read past them goes to the file again, with the one read
-// of the stream it would be without the blocks, so that a failure is never
-// taken for the end of the file, and is met (and kept) only by a read whose
-// own bytes cannot be read, as the plain walk meets it.
-//
-// A file whose bytes the caller holds in memory (HeldBytes) is read straight
-// from them: there is nothing to hold, and the stream is not used.
+// FileBlocks: two aligned 32 KiB blocks of a file held in memory, so that a
+// walk over a track's sector headers takes one read for many headers and the
+// two cuts of one program read each block once. A block is filled only as
+// far as the reads ask; a failed read is marked and met again only by a read
+// of its own bytes. A file held in memory (HeldBytes) is read straight from
+// its bytes. The reasoning: CONTRIBUTING.md, "The record index and the plain
+// walk".
 #ifndef D88_FILE_BLOCKS_H
 #define D88_FILE_BLOCKS_H
 
