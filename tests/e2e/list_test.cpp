@@ -291,11 +291,16 @@ TEST_F(ListTest, EachFileAsJsonAndTextAndAsARunFindsIt) {
     }
 
     // The text form through a pipe says the same: one line for each
-    // problem, one Disk B line for each Disk B, a status the same.
+    // problem, one Disk B line for each Disk B, a status the same. A file
+    // that is no D88 file is only called so: no image, no other problem.
     ToolRun text = List({"-l", "SET.D88"}, InShiftJisJapanese());
     EXPECT_EQ(text.status, c.status);
     EXPECT_EQ(text.err, "");
-    const size_t problems = c.problems == "problems=" ? 0 : Count(c.problems, ";") + 1;
+    const bool notD88 = c.counts.rfind("d88=False", 0) == 0 && c.diskB == "diskB=";
+    const size_t problems = notD88 ? 1 : c.problems == "problems=" ? 0 : Count(c.problems, ";") + 1;
+    if (notD88) {
+      EXPECT_EQ(text.out.find("  1: "), std::string::npos) << text.out;
+    }
     EXPECT_EQ(Count(text.out, fixture::SystemShiftJis("  問題: ")), problems) << text.out;
     const size_t diskBs = c.diskB == "diskB=" ? 0 : Count(c.diskB, ",") + 1;
     EXPECT_EQ(Count(text.out, fixture::SystemShiftJis("、Disk B\n")), diskBs) << text.out;

@@ -418,6 +418,32 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "ディスク上でその後に続く 156 バイトには、ブートローダではなく、"
        "この実行で切り出したプログラムのデータが残ります。\n" +
            jaMadeShort},
+      {"a Disk B behind a header of an odd media type, no IPL2.BIN: a set all the same",
+       [this] {
+         PutBootLoader();
+         std::filesystem::remove(PathOf("IPL2.BIN"));
+         fixture::DiskImage odd = fixture::SourceDisk(1, 1);
+         odd.mediaType = 0x05;
+         Put("SOURCE.D88", fixture::BuildFile({odd}));
+       },
+       {"SOURCE.D88"},
+       false,
+       {},
+       3,
+       DiskBLines(1),
+       FileNotFound("IPL2.BIN"),
+       "IPL2.BIN not found.\n"
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
+       "looked for in WORK (the current directory)\n"
+       "IPL2.BIN: missing\n"
+       "hint: put the missing files there and run again\n" +
+           kEnLoaderPointer,
+       "IPL2.BIN ファイルが見つかりません.\n"
+       "QDF4GAME.D88 は空のディスクのままです。\n"
+       "探した場所: WORK (カレントディレクトリ)\n"
+       "IPL2.BIN: ありません\n"
+       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+           kJaLoaderPointer},
       {"a short IPL.BIN and no IPL2.BIN: the disk stays blank",
        [this, diskB] {
          PutBootLoader();

@@ -56,6 +56,13 @@ void PrintImage(int32_t index, const ImageFacts& image, NameEncoding encoding) {
   }
 }
 
+bool AnyDiskB(const FileFacts& facts) {
+  for (int32_t index = 0; index < facts.imageCount; ++index) {
+    if (facts.images[index].diskB) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PrintFileFacts(const char* path, const FileFacts& facts) {
@@ -83,6 +90,15 @@ void PrintFileFacts(const char* path, const FileFacts& facts) {
         PrintForAPerson(stderr, kHintSetOther, path, std::strerror(facts.openError));
         break;
     }
+    return;
+  }
+  // A file that is no D88 file holds no images to show, and none of the
+  // faults of a set: what its bytes would say as one is noise. One in which
+  // a Disk B was found all the same (a header of a media type no writer
+  // names) is listed whole, as the run cuts it.
+  if (facts.notD88 && !AnyDiskB(facts)) {
+    PrintForAPerson(stdout, kMsgListFileNotD88, path, Format(facts.size).text);
+    PrintForAPerson(stdout, kMsgListNotD88);
     return;
   }
   PrintForAPerson(stdout, kMsgListFile, path, Format(facts.size).text, facts.imageCount);

@@ -175,7 +175,8 @@ bool HintNotASet(const RunOutcome& outcome) {
 void HintDiskLeftBlank(const RunOutcome& outcome) {
   if (!HintsAreShown()) return;
   const bool diskBFound = outcome.diskBCount > 0;
-  const bool notASet = HintNotASet(outcome);
+  // A Disk B found in a file of an odd header is a set all the same.
+  const bool notASet = !diskBFound && HintNotASet(outcome);
   if (!diskBFound && !notASet) {
     PrintHint(kHintNoDiskB, static_cast<int>(outcome.set.imagesRead));
   }

@@ -441,6 +441,8 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
   /* then a line for each cut of a Disk B and one for each problem of the file. */ \
   /* %s: the file, its size; %d: its images. */ \
   X(kMsgListFile, "%s: %s バイト、イメージ %d 枚\n", "%s: %s bytes, images: %d\n") \
+  /* A file judged no D88 file: its name and size alone, then why. */ \
+  X(kMsgListFileNotD88, "%s: %s バイト\n", "%s: %s bytes\n") \
   /* The image's number, its name as shown, its media type, disk size and the */ \
   /* tracks that a search takes. */ \
   X(kMsgListImage, "  %d: \"%s\" %s、%s バイト、トラック %d 本", \
