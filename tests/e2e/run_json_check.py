@@ -116,8 +116,9 @@ def check_run(run):
     check([o.get("file") for o in run["outputs"]] == OUTPUTS, "the outputs' files")
     for o in run["outputs"]:
         check_members("outputs[%s]" % o["file"], o, OUTPUT_KEYS)
-        check(o["earlierKept"] == (o["meant"] and not o["placed"]),
-              "outputs[%s].earlierKept is not meant and not placed" % o["file"])
+        emptied = o["inPlace"] and not o["placed"] and o["error"] is not None
+        check(o["earlierKept"] == (o["meant"] and not o["placed"] and not emptied),
+              "outputs[%s].earlierKept is not meant, not placed and not emptied" % o["file"])
         check(o["placed"] <= o["meant"], "outputs[%s] placed unmeant" % o["file"])
         check((o["image"] is not None) == (o["placed"] and o["file"] != "QDF4GAME.D88"),
               "outputs[%s].image" % o["file"])

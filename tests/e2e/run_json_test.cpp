@@ -110,8 +110,12 @@ class RunJsonTest : public ToolTest {
           earlier == before.end() ? std::optional<Bytes>() : earlier->second;
       if (members.at(key + ".placed") != "true") {
         EXPECT_EQ(now.has_value(), was.has_value());
+        // Kept, the earlier file is as it was; not kept (a write in place
+        // that failed), it is empty.
         if (now && was) {
-          EXPECT_TRUE(SameBytes(*now, *was));
+          const bool kept =
+              members.at(key + ".earlierKept") == "true" || members.at(key + ".meant") == "false";
+          EXPECT_TRUE(SameBytes(*now, kept ? *was : Bytes{}));
         }
         continue;
       }
@@ -470,6 +474,50 @@ TEST_F(RunJsonTest, ADirectoryNobodyMayWriteIsToldOutputByOutput) {
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(members.at(name), value) << name;
   HoldOutputsToTheDocument(members, before);
+}
+
+// Where only the earlier files may be written (a directory nobody may write,
+// their files nobody's), the outputs are written in place: one whose write
+// fails is left empty and no earlier file kept, and a blank disk written
+// there over a whole one is told as such, though the write emptied it first.
+TEST_F(RunJsonTest, WritesInPlaceAreToldAsTheyLeaveTheFiles) {
+  if (TargetIsWindows() || geteuid() != 0) GTEST_SKIP() << "needs root, to run as nobody";
+  for (bool blank : {false, true}) {
+    SCOPED_TRACE(blank ? "a blank disk over a whole one" : "writes that fail");
+    Clear();
+    images.clear();
+    TwoDisks(*this);
+    if (blank) std::filesystem::remove(PathOf("IPL2.BIN"));
+    for (const std::string name : kOutputNames) {
+      Put(name, Text("an earlier " + name));
+      ASSERT_EQ(chown(PathOf(name).c_str(), 65534, 65534), 0);
+    }
+    OpenWorkDirTo(false);
+    ASSERT_EQ(chmod(work.c_str(), 0555), 0);
+    RunOptions options;
+    options.unprivileged = true;
+    if (!blank) options.fileSizeLimit = 100;
+    const auto before = Snapshot();
+    const ToolRun json = Run({"--json", "SOURCE.D88"}, options);
+    ASSERT_EQ(chmod(work.c_str(), 0755), 0);
+    EXPECT_EQ(json.status, blank ? 3 : 2);
+    const Members members = Checked(json.out);
+    ASSERT_FALSE(members.empty());
+    const Members expected = blank ? Members{{"outputs[QDF4GAME.D88].placed", "true"},
+                                             {"outputs[QDF4GAME.D88].inPlace", "true"},
+                                             {"disk.replacedEarlier", "true"},
+                                             {"disk.blankOverOther", "true"}}
+                                   : Members{{"outputs[GAME1].placed", "false"},
+                                             {"outputs[GAME1].inPlace", "true"},
+                                             {"outputs[GAME1].earlierKept", "false"},
+                                             {"outputs[QDF4GAME.D88].inPlace", "true"},
+                                             {"outputs[QDF4GAME.D88].earlierKept", "false"}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(members.at(name), value) << name;
+    HoldOutputsToTheDocument(members, before);
+    if (!blank) {
+      EXPECT_TRUE(SameBytes(Get("GAME1").value_or(Bytes{1}), Bytes{}));
+    }
+  }
 }
 
 // --json is the option only where exactly one set follows it, or "--" and

@@ -302,8 +302,8 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        FileNotFound("IPL2.BIN"),
        "IPL2.BIN not found.\n"
        "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
-       "the earlier QDF4GAME.D88 was replaced by this blank disk; keep IPL.BIN and IPL2.BIN "
-       "beside the set, and the next run makes a whole disk again\n"
+       "the earlier QDF4GAME.D88 was replaced by this blank disk; with IPL.BIN and IPL2.BIN "
+       "where they are looked for (below), the next run makes a whole disk again\n"
        "looked for in WORK (the current directory)\n"
        "IPL2.BIN: missing\n"
        "hint: put the missing files there and run again\n" +
@@ -311,7 +311,7 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "IPL2.BIN ファイルが見つかりません.\n"
        "QDF4GAME.D88 は空のディスクのままです。\n"
        "以前の QDF4GAME.D88 はこの空のディスクに置き換わりました。IPL.BIN と IPL2.BIN "
-       "をセットのそばに置いたままにしておけば、次の実行でまた完全なディスクができます。\n"
+       "を下の探した場所に置けば、次の実行でまた完全なディスクができます。\n"
        "探した場所: WORK (カレントディレクトリ)\n"
        "IPL2.BIN: ありません\n"
        "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
@@ -934,8 +934,8 @@ TEST_F(TerminalHintsTest, HintsFollowTheLinesTheyExplain) {
                                           "it\n"
                                           // The good disk of the first run is gone: said.
                                           "the earlier QDF4GAME.D88 was replaced by this blank "
-                                          "disk; keep IPL.BIN and IPL2.BIN beside the set, and "
-                                          "the next run makes a whole disk again\n"
+                                          "disk; with IPL.BIN and IPL2.BIN where they are looked "
+                                          "for (below), the next run makes a whole disk again\n"
                                           "looked for in WORK (the current directory)\n"
                                           "IPL.BIN: missing\n"
                                           "GAME2: missing\n"

@@ -121,9 +121,9 @@ void SayLoads() {
   HintLoaderFile(theOutcome, 1);
 }
 
-// True when the file at the new disk's name holds just these bytes of a
-// disk; false when it holds others, or cannot be read to tell.
-bool EarlierDiskIs(const uint8_t* disk) {
+// True when a file stands at the new disk's name that holds other bytes
+// than these of a disk; false where none can be read there.
+bool EarlierDiskDiffers(const uint8_t* disk) {
   int error = 0;
   int64_t length = -1;
   FILE* earlier = OpenHostFileToLoad(kNewImageFile, LoadLinks::kNever, error, &length);
@@ -136,14 +136,15 @@ bool EarlierDiskIs(const uint8_t* disk) {
         std::fread(block, 1, count, earlier) == count && std::memcmp(block, disk + at, count) == 0;
   }
   std::fclose(earlier);
-  return same;
+  return !same;
 }
 
-// The new disk's output failed: its reason, and the earlier disk stays.
-void RecordDiskNotWritten(int reason) {
+// The new disk's output failed: its reason, and the earlier disk stays, but
+// where a write in place failed, which leaves it empty.
+void RecordDiskNotWritten(int reason, bool emptied = false) {
   OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
   output.error = reason;
-  output.earlierKept = true;
+  output.earlierKept = !emptied;
   theOutcome.failure = RunFailure::kDiskNotWritten;
 }
 
@@ -241,12 +242,12 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
   // programs are: until the rename the earlier disk keeps its name.
   int status = kStatusImageNotWritten;
   OutputOutcome& output = theOutcome.outputs[kOutputFileCount - 1];
+  // A blank disk is held against the earlier file before a byte is written,
+  // while it still stands whole: a write in place empties it first.
+  const bool overOther = !complete && EarlierDiskDiffers(disk);
   PlacedTogether together;
   ReplaceOutcome outcome = outFile.Write(kNewImageFile, disk, kBlankImageSize);
   output.inPlace = outcome.inPlace;
-  // Looked at before the rename, while the earlier file still stands.
-  const bool blankOverOther = outcome.replaced == Replaced::kWritten && !complete &&
-                              outcome.earlierStood && !EarlierDiskIs(disk);
   if (outcome.replaced == Replaced::kWritten) {
     // Said before the run tells whether the disk took its name.
     SayLoads();
@@ -257,10 +258,11 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
     output.placed = true;
     theOutcome.disk.written = true;
     theOutcome.disk.replacedEarlier = outcome.earlierStood;
-    theOutcome.disk.blankOverOther = blankOverOther;
+    theOutcome.disk.blankOverOther = overOther && outcome.earlierStood;
     if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
   } else {
-    RecordDiskNotWritten(outcome.reason);
+    RecordDiskNotWritten(outcome.reason,
+                         outcome.replaced == Replaced::kFailed && outcome.inPlace);
     const bool made = outcome.replaced != Replaced::kKeptEarlier;
     ReportOutputFailed(made ? kMsgWriteFailed : kMsgCannotOpen, kNewImageFile, outcome.reason);
   }

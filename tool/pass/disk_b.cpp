@@ -128,7 +128,8 @@ void PlaceCutFiles(ProgramCuts& cuts) {
                          replaced.reason);
     }
     outcome.placed = placed;
-    outcome.earlierKept = !placed;
+    // A write in place that failed leaves the earlier file empty.
+    outcome.earlierKept = !placed && !(replaced.replaced == Replaced::kFailed && replaced.inPlace);
     if (!placed) outcome.image = 0;
     if (!placed && cut.outcome != nullptr) cuts.*cut.outcome = false;
   }

@@ -224,9 +224,9 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
     "QDF4GAME.D88 is a blank disk: nothing was written into it\n") \
   X(kHintEarlierDiskReplaced, \
     "以前の QDF4GAME.D88 はこの空のディスクに置き換わりました。IPL.BIN と IPL2.BIN " \
-    "をセットのそばに置いたままにしておけば、次の実行でまた完全なディスクができます。\n", \
-    "the earlier QDF4GAME.D88 was replaced by this blank disk; keep IPL.BIN and IPL2.BIN " \
-    "beside the set, and the next run makes a whole disk again\n") \
+    "を下の探した場所に置けば、次の実行でまた完全なディスクができます。\n", \
+    "the earlier QDF4GAME.D88 was replaced by this blank disk; with IPL.BIN and IPL2.BIN " \
+    "where they are looked for (below), the next run makes a whole disk again\n") \
   X(kHintLookedIn, "探した場所: %s (カレントディレクトリ)\n", \
     "looked for in %s (the current directory)\n") \
   X(kHintLookedInGivenFiles, "探したファイル: このページに加えたファイル\n", \
