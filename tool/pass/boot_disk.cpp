@@ -261,8 +261,7 @@ int WriteBootDisk(const ProgramCuts& cuts, uint8_t* disk) {
     theOutcome.disk.blankOverOther = overOther && outcome.earlierStood;
     if (!complete) theOutcome.failure = RunFailure::kDiskLeftBlank;
   } else {
-    RecordDiskNotWritten(outcome.reason,
-                         outcome.replaced == Replaced::kFailed && outcome.inPlace);
+    RecordDiskNotWritten(outcome.reason, outcome.replaced == Replaced::kFailed && outcome.inPlace);
     const bool made = outcome.replaced != Replaced::kKeptEarlier;
     ReportOutputFailed(made ? kMsgWriteFailed : kMsgCannotOpen, kNewImageFile, outcome.reason);
   }
