@@ -117,6 +117,13 @@ export function runSentences(result, setShown) {
   if (run === undefined || run === null) {
     return {heading: text('no-outcome', result.status), next: text('other-status-next')};
   }
+  // A file that is no D88 set is called so, by the tool's own judgement,
+  // before anything is said of a Disk B it could not hold.
+  const notASet = run.set.d88 === false && run.diskB.count === 0;
+  if (notASet && run.status === 0 && run.disk.written) {
+    return {heading: text('not-a-set-earlier', setShown), next: text('not-a-set-next')};
+  }
+  if (notASet && run.status === 3) return {heading: text('not-a-set', setShown), next: text('not-a-set-next')};
   if (run.status === 0 && run.disk.written) {
     const short = sizeWarnings(run).filter((file) => file.fit === 'short').map((file) => file.name);
     if (short.length === 0) return {heading: text('ready'), ok: true, next: text('ready-next', kNewDisk)};

@@ -138,6 +138,9 @@ export const kTexts = {
     'add-replace-next': (missing, empty) => `Add ${missing}, put your real ${empty} in place of the empty one, ` +
         'and make the disk again.',
     'about-loader': 'What the boot loader is',
+    'not-a-set': (set) => `${set} is not a D88 file, so it holds none of the game's disks, and the disk is blank.`,
+    'not-a-set-earlier': (set) => `${set} is not a D88 file: the disk holds the GAME1 and GAME2 of an earlier run.`,
+    'not-a-set-next': 'Add the D88 file that holds the game\'s disks (the set) and make the disk again.',
     'no-disk-b': (set) => `No Disk B was found in ${set}, so the disk is blank.`,
     'no-disk-b-and': (set, others, count) => `No Disk B was found in ${set}, and ${others} ${count > 1 ? 'are' : 'is'} ` +
         'missing, so the disk is blank.',
@@ -308,6 +311,9 @@ export const kTexts = {
     'add-replace-next': (missing, empty) => `${missing} を加え、空の ${empty} を中身のあるものに置き換えて、` +
         'もう一度ディスクを作ってください。',
     'about-loader': 'ブートローダについて',
+    'not-a-set': (set) => `${set} は D88 ファイルではないので、ゲームのディスクは入っておらず、ディスクは空のままです。`,
+    'not-a-set-earlier': (set) => `${set} は D88 ファイルではありません。ディスクには以前に作った GAME1 と GAME2 が入っています。`,
+    'not-a-set-next': 'ゲームのディスクが入った D88 ファイル (セット) を加えて、もう一度ディスクを作ってください。',
     'no-disk-b': (set) => `${set} に Disk B が見つからなかったので、ディスクは空のままです。`,
     'no-disk-b-and': (set, others) => `${set} に Disk B が見つからず、${others} もないので、ディスクは空のままです。`,
     'no-disk-b-next': 'Disk B の入ったセットを加えて、もう一度ディスクを作ってください。' +

@@ -68,15 +68,16 @@ const cases = [
     name: 'a file that is not a D88 set',
     facts: { status: 3, diskB: 0, filled: false, missing: ['GAME1', 'GAME2'], empty: [] },
     files: { 'NOTES.D88': Buffer.from('not a disk image\n'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
-    status: 3, heading: 'No Disk B was found in NOTES.D88, so the disk is blank.',
-    next: 'GAME1 and GAME2 of an earlier run',
+    // Called what it is, as the tool judges it, and not sent after GAME1 and GAME2.
+    status: 3, heading: 'NOTES.D88 is not a D88 file, so it holds none of the game\'s disks, and the disk is blank.',
+    next: 'Add the D88 file that holds the game\'s disks (the set)',
     stderr: ['GAME1 ファイルが見つかりません.', 'GAME2 ファイルが見つかりません.'],
   },
   {
     name: 'a one-byte file as the set',
     facts: { status: 3, diskB: 0, filled: false, missing: ['GAME1', 'GAME2'], empty: [] },
     files: { 'notaset.d88': Buffer.from([0]), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') },
-    status: 3, heading: 'No Disk B was found in notaset.d88, so the disk is blank.',
+    status: 3, heading: 'notaset.d88 is not a D88 file, so it holds none of the game\'s disks, and the disk is blank.',
     stderr: ['GAME1 ファイルが見つかりません.', 'GAME2 ファイルが見つかりません.'],
   },
   {

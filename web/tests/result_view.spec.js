@@ -12,7 +12,7 @@ const cutFiles = ['GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'];
 function sampleOutcome() {
   return {
     set: { path: 'GAMESET.D88', pathHex: '47414d455345542e443838', opened: true, read: true, sameAsOutput: null,
-           images: 3 },
+           images: 3, d88: true },
     diskB: { count: 1, images: [2] },
     cutCount: 4,
     cuts: cutFiles.map((file) => ({ image: 2, file, read: true, fileCanBeMade: true })),
@@ -81,6 +81,16 @@ const cases = [
     heading: 'No Disk B was found in SET.D88, and IPL.BIN is missing, so the disk is blank.' },
   { name: 'no Disk B and the programs of an earlier run', change: (run) => noDiskB(run),
     heading: 'Your disk is ready.' },
+  // The tool's judgement of a file that is no D88 file leads: no Disk B is
+  // looked for in it, and the earlier programs are said to be what the disk holds.
+  { name: 'a file that is no D88 file',
+    change: (run) => { noDiskB(run); blank(run); run.set.d88 = false; missing(run, 'GAME1'); missing(run, 'GAME2'); },
+    heading: 'SET.D88 is not a D88 file, so it holds none of the game\'s disks, and the disk is blank.',
+    next: 'Add the D88 file that holds the game\'s disks' },
+  { name: 'a file that is no D88 file, with the programs of an earlier run',
+    change: (run) => { noDiskB(run); run.set.d88 = false; },
+    heading: 'SET.D88 is not a D88 file: the disk holds the GAME1 and GAME2 of an earlier run.',
+    next: '(the set)' },
   // Programs missing after a Disk B are none that "no Disk B" explains.
   { name: 'a Disk B whose GAME1 cannot be read', change: (run) => { blank(run); notRead(run, 'GAME1'); },
     heading: 'GAME1 could not be read from Disk B, so the disk is blank.', next: 'The set may be damaged' },
