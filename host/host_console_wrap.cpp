@@ -9,7 +9,9 @@ namespace {
 // space included; a longer first word with a colon is no label.
 constexpr int kWidestLabel = 16;
 
-int ConsoleColumnsOfRange(unsigned codePoint) {
+}  // namespace
+
+int ConsoleColumnsOf(unsigned codePoint) {
   if (codePoint >= 0x0300 && codePoint <= 0x036F) return 0;  // combining marks
   if (codePoint == 0x3099 || codePoint == 0x309A) return 0;  // kana voicing marks
   if (codePoint >= 0x1100 && codePoint <= 0x115F) return 2;
@@ -26,6 +28,8 @@ int ConsoleColumnsOfRange(unsigned codePoint) {
   if (codePoint >= 0x20000 && codePoint <= 0x3FFFD) return 2;
   return 1;
 }
+
+namespace {
 
 // One character of UTF-8 at text (before end): its code point and length.
 // A byte that starts no valid sequence is taken alone, as one column.
@@ -164,8 +168,6 @@ bool BreakLine(const char* line, const char* end, int columns, int column, Outpu
 }
 
 }  // namespace
-
-int ConsoleColumnsOf(unsigned codePoint) { return ConsoleColumnsOfRange(codePoint); }
 
 size_t BreakForConsole(const char* text, size_t length, int columns, int column, char* out,
                        size_t room) {

@@ -11,14 +11,24 @@
 #include "host_interrupt.h"
 #include "host_replace_steps.h"
 
+namespace {
+
+// Where no file can be made beside the name (createError why), the output
+// goes in place: the directory owner's file in a sticky directory, or an
+// earlier file that the user may write in a directory that refuses new
+// files. The only way to write it is then in place.
+bool GoesInPlace(const EarlierHostFile& earlier, int createError) {
+  return earlier.onlyInPlace || (MeansDenied(createError) && earlier.present);
+}
+
+}  // namespace
+
 bool CanReplaceFile(const char* name, int& reason) {
   reason = 0;
   EarlierHostFile earlier;
   if (!CanReplaceHostFile(name, earlier, reason)) return false;
-  if (earlier.onlyInPlace || CanCreateBesideHostFile(name, reason)) return true;
-  // Written in place, as Write would, when the directory refuses a new file
-  // but the earlier one may be written.
-  return MeansDenied(reason) && earlier.present;
+  if (!earlier.onlyInPlace && CanCreateBesideHostFile(name, reason)) return true;
+  return GoesInPlace(earlier, reason);
 }
 
 void ReplacedFile::NoteFailure(int reason) {
@@ -40,12 +50,7 @@ ReplaceOutcome ReplacedFile::Write(const char* outputName, const void* bytes, si
   }
   if (stream == nullptr) {
     temporaryName[0] = '\0';
-    // A directory the user may not write, or the directory owner's file in a
-    // sticky directory, holding an output they may write: the only way to
-    // write it is in place.
-    if (earlier.onlyInPlace || MeansDenied(errorNumber)) {
-      stream = CreateHostFile(outputName, false, errorNumber);
-    }
+    if (GoesInPlace(earlier, errorNumber)) stream = CreateHostFile(outputName, false, errorNumber);
   }
   if (stream == nullptr) return {Replaced::kKeptEarlier, errorNumber, false, earlierStood};
   name = outputName;

@@ -99,7 +99,6 @@ enum class LoadSource {
 
 // One host file the boot disk takes: IPL.BIN, IPL2.BIN, GAME1, GAME2.
 struct LoadOutcome {
-  bool tried = false;
   LoadSource from = LoadSource::kFile;
   // For LoadSource::kCut: the image (from 1) of the cut.
   int32_t image = 0;

@@ -92,7 +92,6 @@ void RecordLoads(const Loads& loads, const ProgramCuts& cuts) {
   const int32_t cutOutput[kLoadCount] = {0, 0, 0, 2};
   for (int32_t i = 0; i < kLoadCount; ++i) {
     LoadOutcome& load = theOutcome.loads[i];
-    load.tried = true;
     load.from = LoadSource::kFile;
     if (i >= 2 && cuts.diskBFound) {
       load.from = cutTaken[i] ? LoadSource::kCut : LoadSource::kNone;
