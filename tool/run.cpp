@@ -2,6 +2,7 @@
 // told in lines or (--json) as the document of its outcome.
 #include "run.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,13 @@ int RunQdf4game(int argc, char** argv) {
     const int status = RunOnSet(jsonSet);
     WriteRunJson(theOutcome);
     HandOutcome();
+    // A document cut short (a full disk) is no document: a script must not
+    // take a run that left it so for one that went well.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      PrintMessage(stderr, kMsgRunJsonNotWritten, std::strerror(errno != 0 ? errno : EIO));
+      return status != kStatusOk ? status : kStatusNoSource;
+    }
     return status;
   }
   // A set dropped onto the exe is run in its own folder, whatever folder

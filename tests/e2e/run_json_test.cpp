@@ -6,6 +6,7 @@
 // the members each case checks. Every output the document says was placed
 // holds this run's bytes, and every other one what stood there before.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "system_shift_jis.h"
 #include "tool_test.h"
 
 namespace e2e {
@@ -517,6 +519,32 @@ TEST_F(RunJsonTest, WritesInPlaceAreToldAsTheyLeaveTheFiles) {
     if (!blank) {
       EXPECT_TRUE(SameBytes(Get("GAME1").value_or(Bytes{1}), Bytes{}));
     }
+  }
+}
+
+// A document that standard output refuses, as a full disk does, is no
+// document: said on standard error, and a run that went well ends with 1.
+TEST_F(RunJsonTest, ADocumentThatCannotBeWrittenFails) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/dev/full is a Linux device";
+  for (bool loaderThere : {true, false}) {
+    SCOPED_TRACE(loaderThere ? "a run that went well" : "a blank disk");
+    Clear();
+    images.clear();
+    TwoDisks(*this);
+    if (!loaderThere) std::filesystem::remove(PathOf("IPL2.BIN"));
+    const std::string command = "cd '" + work + "' && LC_ALL=C.UTF-8 '" + ToolPath() +
+                                "' --json SOURCE.D88 > /dev/full 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), loaderThere ? 1 : 3);
+    const std::optional<Bytes> err = Get("err.txt");
+    ASSERT_TRUE(err.has_value());
+    const std::string said(err->begin(), err->end());
+    EXPECT_NE(said.find(fixture::SystemShiftJis(
+                  "実行の JSON 文書を書き出せません: No space left on device\n")),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(Get("QDF4GAME.D88").has_value());
   }
 }
 

@@ -500,7 +500,10 @@ inline constexpr char kHelpMoreBesideExeInEnglish[] =
   X(kMsgListUsage, "使い方: %s --list [--json] D88FILE...\n", \
     "Usage: %s --list [--json] D88FILE...\n") \
   /* Standard output refused the list (a full disk): %s the system's reason. */ \
-  X(kMsgListNotWritten, "一覧を書き出せません: %s\n", "cannot write the list: %s\n")
+  X(kMsgListNotWritten, "一覧を書き出せません: %s\n", "cannot write the list: %s\n") \
+  /* --json SET: standard output refused the run's document; %s the reason. */ \
+  X(kMsgRunJsonNotWritten, "実行の JSON 文書を書き出せません: %s\n", \
+    "cannot write the run's JSON document: %s\n")
 // clang-format on
 
 #define QDF4GAME_DECLARE_MESSAGE(name, ...) inline constexpr Message name = {__VA_ARGS__};
