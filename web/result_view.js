@@ -221,10 +221,11 @@ function showResult() {
   byId('result-heading').textContent = heading;
   byId('result-next').replaceChildren(...pieces(next));
   byId('outcome').className = ok ? 'ok' : 'failed';
-  // The loader files' sizes, told again beside the result they led to.
+  // A loader file longer than the tool takes, beside the result it led to;
+  // a short one the heading names already.
   const warnings = byId('result-warnings');
   const odd = sizeWarnings(result.outcome);
-  warnings.replaceChildren(...odd.map((file) => {
+  warnings.replaceChildren(...odd.filter((file) => file.fit === 'longer').map((file) => {
     const item = makeElement('li', `fit ${file.fit}`, `${file.name}: ${fitWarning(file)}`);
     item.dataset.fit = file.fit;
     return item;

@@ -1,5 +1,5 @@
 // The page tells the truth about the files on screen: a loader file of the
-// wrong size is warned about before the run and in its result, which then
+// wrong size is warned about before the run and, once, in its result, which then
 // never says that the disk boots; a result goes when the files it was made
 // from change; the result comes into view; long names wrap; the footer
 // names the tool's version.
@@ -54,15 +54,22 @@ for (const c of loaderCases) {
     expect(facts.empty).toEqual(c.fit === 'empty' ? [c.odd] : []);
     expect(shown.heading).toBe(c.heading);
     expect(shown.next.includes('boots the bonus game')).toBe(c.heading === 'Your disk is ready.');
+    // With the result on screen the odd size is said once: a short or empty
+    // file by the heading, a longer one beside it; no longer in the list.
     const told = page.locator('#result-warnings li');
-    if (c.fit === 'short' || c.fit === 'longer') {
+    if (c.fit === 'longer') {
       await expect(told).toHaveCount(1);
       await expect(told).toHaveAttribute('data-fit', c.fit);
       await expect(told).toContainText(c.odd);
     } else {
       await expect(told).toHaveCount(0);
     }
-    // The warning stays in the list after the run, beside the result.
+    await expect(warnings).toHaveCount(0);
+    await expect(page.locator('#needed')).not.toContainText('not the right size');
+    await expect(page.locator('[data-fit]')).toHaveCount(c.fit === 'longer' ? 1 : 0);
+    // Once the files change the result goes, and the list warns again.
+    await giveFiles(page, { 'NOTES.TXT': Buffer.from('notes') });
+    await expect(page.locator('#result')).toBeHidden();
     await expect(warnings).toHaveCount(c.odd === null ? 0 : 1);
   });
 }
@@ -77,7 +84,8 @@ test.describe('in Japanese', () => {
     const shown = await makeDisk(page);
     expect(shown.heading).toBe('IPL.BIN が短いまま、ディスクを作りました。');
     expect(shown.next).not.toContain('起動します');
-    await expect(page.locator('#result-warnings li')).toContainText('IPL.BIN');
+    await expect(page.locator('#result-warnings li')).toHaveCount(0);
+    await expect(page.locator('#gathered .fit')).toHaveCount(0);
   });
 });
 
