@@ -183,10 +183,10 @@ export const kTexts = {
         'in the table is zero bytes.',
     'layout-caption': 'Where each part lies on the new disk',
     'col-part': 'Part',
-    'col-track': 'Track index',
+    'col-track': 'Track',
     'col-bytes': 'Bytes',
-    'col-load': 'Load address',
-    'col-start': 'Start address',
+    'col-load': 'Load at',
+    'start-at': 'starts at',
     'layout-notes': 'The addresses are hexadecimal. Within a track the bytes follow the order of R. A program\'s ' +
         'tracks follow each other in memory from its load address on: GAME1 fills B000–D9FF, GAME2 A000–C7FF. ' +
         'Each program is started at its start address.',
@@ -356,10 +356,10 @@ export const kTexts = {
     'layout-caption': '新しいディスク上の各部分の位置',
     // The headings break between their words only (a zero-width space marks where).
     'col-part': '部分',
-    'col-track': 'トラック\u200b番号',
-    'col-bytes': 'バイト数',
-    'col-load': 'ロード\u200bアドレス',
-    'col-start': '実行\u200bアドレス',
+    'col-track': 'トラック',
+    'col-bytes': 'バイト',
+    'col-load': 'ロード先',
+    'start-at': '実行\u200bアドレス',
     'layout-notes': 'アドレスは 16 進数です。トラック内では R の順にバイトが並んでいます。プログラムのトラックは、' +
         'ロードアドレスからメモリ上に順に続きます。GAME1 は B000〜D9FF、GAME2 は A000〜C7FF を占めます。' +
         'どちらのプログラムも実行アドレスから起動します。',

@@ -164,8 +164,16 @@ test('the footer names the version the tool itself reports', async ({ page }) =>
 // writes from the sample: each row's sectors hold the part's bytes there.
 test('the boot loader section\'s table is where the tool puts each part', async ({ page }) => {
   await openPage(page);
-  const rows = await page.locator('#layout tbody tr').evaluateAll((trs) => trs.map((tr) =>
-    Array.from(tr.children, (cell) => cell.textContent)));
+  // Each row as [part, track, C, H, R, bytes, load, start]: the part and its
+  // start address are said once, at the head of the part's rows.
+  const rows = await page.locator('#layout tbody tr').evaluateAll((trs) => trs.map((tr) => {
+    const head = tr.closest('tbody').querySelector('th');
+    const start = head.querySelector('.start-address')?.textContent ?? '—';
+    return [head.firstChild.textContent, ...Array.from(tr.querySelectorAll('td'), (cell) => cell.textContent), start];
+  }));
+  // Each program's start address stands in the table once.
+  const table = await page.locator('#layout tbody').evaluateAll((bodies) => bodies.map((body) => body.textContent).join(' '));
+  for (const start of ['D900', 'C700']) expect(table.split(start).length - 1, start).toBe(1);
   const native = runNative(pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN'), 'SAMPLE.D88');
   const disk = native.written['QDF4GAME.D88'];
   const sources = { 'IPL.BIN': fixtures['IPL.BIN'], 'IPL2.BIN': fixtures['IPL2.BIN'],
@@ -212,3 +220,18 @@ test('the boot loader section\'s table is where the tool puts each part', async 
     }
   }
 });
+
+// On a phone the layout table fits the page: its frame never scrolls sideways.
+for (const locale of ['en-GB', 'ja-JP']) {
+  test.describe(`at 375 pixels in ${locale}`, () => {
+    test.use({ locale, viewport: { width: 375, height: 800 } });
+    test('the boot loader section\'s table is read without scrolling sideways', async ({ page }) => {
+      await openPage(page);
+      await page.locator('#loader-help').evaluate((details) => { details.open = true; });
+      const frame = page.locator('.table-frame');
+      const { scrollWidth, clientWidth } = await frame.evaluate((node) => ({ scrollWidth: node.scrollWidth,
+                                                                            clientWidth: node.clientWidth }));
+      expect(scrollWidth, `${scrollWidth} > ${clientWidth}`).toBeLessThanOrEqual(clientWidth);
+    });
+  });
+}
