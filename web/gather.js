@@ -241,7 +241,7 @@ function fileEntry(file, several) {
   if (file.role === 'other' && file.holds !== undefined && file.holds.failure === undefined) {
     item.append(makeElement('span', 'unused', text('other-unused')));
   }
-  const warning = fitWarning(file);
+  const warning = resultOnScreen() ? null : fitWarning(file);
   if (warning !== null) {
     const line = makeElement('span', `fit ${file.fit}`, warning);
     line.dataset.fit = file.fit;
@@ -284,6 +284,10 @@ export function showGathered() {
   showNeeded();
 }
 
+// A result on screen says the loader files' sizes itself, so the list and
+// the line under it say them only before a run.
+const resultOnScreen = () => !byId('result').hidden;
+
 const badlySized = (files) => files.filter((file) => file.fit === 'empty' || file.fit === 'short');
 
 function showNeeded() {
@@ -310,7 +314,7 @@ function showNeeded() {
   }
   const taken = sets().length > 1 && set !== null && !sets().some((file) => file.name === chosenSet);
   if (taken) said = text('chosen-for-you', sets().find((file) => file.name === set).given) + said;
-  const warned = badlySized(gathered).map((file) => file.name);
+  const warned = resultOnScreen() ? [] : badlySized(gathered).map((file) => file.name);
   if (warned.length > 0) said += text('loader-warned', listOfNames(warned), warned.length);
   if (set !== null && missing.length > 0) said += text('can-make-anyway');
   byId('needed').textContent = said;

@@ -96,7 +96,7 @@ function imageLine(image) {
     const failing = image.cuts.filter((cut) => !cut.succeeds).map((cut) => cut.file);
     const cuts = makeElement('span', failing.length ? 'cuts bad' : 'cuts',
                              failing.length ? text('image-cuts-fail', listOfNames(failing)) : text('image-cuts-succeed'));
-    item.append(' ', makeElement('strong', 'disk-b', 'Disk B'), ' ', cuts);
+    item.append(' ', makeElement('strong', 'disk-b', 'Disk B'), ': ', cuts);
   }
   return item;
 }

@@ -104,8 +104,15 @@ export function sizeWarnings(run) {
 // cause first, and the one thing to do next. They are written from the run's
 // outcome (result.outcome, the document of qdf4game --json), the facts the
 // tool itself recorded, and from nothing the tool printed. setShown is the
-// set's name as the person gave it.
+// set's name as the person gave it. A blank disk that took the place of a
+// whole one the person gave the page is said first.
 export function runSentences(result, setShown) {
+  const said = whatHappened(result, setShown);
+  if (!result.outcome?.disk?.blankOverOther) return said;
+  return {...said, next: [text('blank-over-other', kNewDisk), ' ', ...[said.next].flat()]};
+}
+
+function whatHappened(result, setShown) {
   if (result.stopped) return {heading: text('stopped'), next: text('stopped-next')};
   if (result.startFailure !== undefined) {
     return {heading: text('not-started'), next: text('browser-said', result.startFailure)};
@@ -221,10 +228,11 @@ function showResult() {
   byId('result-heading').textContent = heading;
   byId('result-next').replaceChildren(...pieces(next));
   byId('outcome').className = ok ? 'ok' : 'failed';
-  // The loader files' sizes, told again beside the result they led to.
+  // A loader file longer than the tool takes, beside the result it led to;
+  // a short one the heading names already.
   const warnings = byId('result-warnings');
   const odd = sizeWarnings(result.outcome);
-  warnings.replaceChildren(...odd.map((file) => {
+  warnings.replaceChildren(...odd.filter((file) => file.fit === 'longer').map((file) => {
     const item = makeElement('li', `fit ${file.fit}`, `${file.name}: ${fitWarning(file)}`);
     item.dataset.fit = file.fit;
     return item;

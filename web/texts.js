@@ -57,7 +57,7 @@ export const kTexts = {
     'images-in': (name) => `The images in ${name}`,
     'image-no-name': '(no name)',
     'image-media-unknown': (type) => `unknown media (type ${type})`,
-    'image-cuts-succeed': 'the bonus game can be cut',
+    'image-cuts-succeed': 'the bonus game can be cut from it',
     'images-many': (count) => `The ${count.toLocaleString('en')} images`,
     'image-cuts-fail': (cuts) => `cannot cut ${cuts}`,
     'problem-cut-short': (image, bytes) => `The file is cut short, perhaps by a download that stopped: image ${image} needs ` +
@@ -98,7 +98,8 @@ export const kTexts = {
     'also-made': 'Also made',
     'details': 'Details: what the tool printed',
     'originals': 'Show the tool\'s original Japanese lines',
-    'log-order': ['In the order the tool wrote them; ', {tag: 'error'}, ' marks what went to its error stream.'],
+    'log-order': ['In the order the tool wrote them; ', {tag: 'error'}, ' marks what went to its error stream, ',
+                  {tag: 'note'}, ' the tool\'s hints: what to do next.'],
     'tag-error': 'error',
     'tag-note': 'note',
     'nothing': '(nothing)',
@@ -134,6 +135,8 @@ export const kTexts = {
         [missing && `${missing} ${missingCount > 1 ? 'are' : 'is'} missing`,
          empty && `${empty} ${emptyCount > 1 ? 'are' : 'is'} empty`].filter(Boolean).join(' and ') + '.',
     'add-next': (names) => `Add ${names} and make the disk again.`,
+    'blank-over-other': (name) => `The earlier ${name} you gave the page was not blank; here a blank disk took its place ` +
+        '(your own copy of it is unchanged).',
     'replace-next': (names) => `Add your real ${names} in place of the empty ${names.includes(' and ') ? 'ones' : 'one'} and make the disk again.`,
     'add-replace-next': (missing, empty) => `Add ${missing}, put your real ${empty} in place of the empty one, ` +
         'and make the disk again.',
@@ -180,10 +183,10 @@ export const kTexts = {
         'in the table is zero bytes.',
     'layout-caption': 'Where each part lies on the new disk',
     'col-part': 'Part',
-    'col-track': 'Track index',
+    'col-track': 'Track',
     'col-bytes': 'Bytes',
-    'col-load': 'Load address',
-    'col-start': 'Start address',
+    'col-load': 'Load at',
+    'start-at': 'starts at',
     'layout-notes': 'The addresses are hexadecimal. Within a track the bytes follow the order of R. A program\'s ' +
         'tracks follow each other in memory from its load address on: GAME1 fills B000–D9FF, GAME2 A000–C7FF. ' +
         'Each program is started at its start address.',
@@ -233,7 +236,7 @@ export const kTexts = {
     'images-in': (name) => `${name} のディスクイメージ`,
     'image-no-name': '(名前なし)',
     'image-media-unknown': (type) => `不明なメディア (種類 ${type})`,
-    'image-cuts-succeed': 'おまけゲームを切り出せます',
+    'image-cuts-succeed': 'ここからおまけゲームを切り出せます',
     'images-many': (count) => `${count.toLocaleString('ja')} 枚のディスクイメージ`,
     'image-cuts-fail': (cuts) => `${cuts} を切り出せません`,
     'problem-cut-short': (image, bytes) => 'ファイルが途中で切れています。ダウンロードが途中で止まったのかもしれません。' +
@@ -274,7 +277,8 @@ export const kTexts = {
     'also-made': 'ほかに作ったファイル',
     'details': '詳細: ツールの出力',
     'originals': 'ツールの元の日本語の行も表示する',
-    'log-order': ['ツールが出力した順に並べています。', {tag: 'error'}, ' の付いた行はエラー出力に出たものです。'],
+    'log-order': ['ツールが出力した順に並べています。', {tag: 'error'}, ' の付いた行はエラー出力に出たもの、',
+                  {tag: 'note'}, ' の付いた行は次にすることについてのツールからの助言です。'],
     'tag-error': 'エラー',
     'tag-note': '補足',
     'nothing': '(出力なし)',
@@ -307,6 +311,8 @@ export const kTexts = {
     'blank-because': (missing, missingCount, empty) => (missing && empty ? `${missing} がなく、${empty} が空なので` :
         missing ? `${missing} がないので` : `${empty} が空なので`) + '、ディスクは空のままです。',
     'add-next': (names) => `${names} を加えて、もう一度ディスクを作ってください。`,
+    'blank-over-other': (name) => `ページに渡した以前の ${name} は空ではありませんでしたが、ここでは空のディスクに置き換わりました` +
+        '（お手元のファイルはそのままです）。',
     'replace-next': (names) => `空の ${names} の代わりに中身のあるものを加えて、もう一度ディスクを作ってください。`,
     'add-replace-next': (missing, empty) => `${missing} を加え、空の ${empty} を中身のあるものに置き換えて、` +
         'もう一度ディスクを作ってください。',
@@ -350,10 +356,10 @@ export const kTexts = {
     'layout-caption': '新しいディスク上の各部分の位置',
     // The headings break between their words only (a zero-width space marks where).
     'col-part': '部分',
-    'col-track': 'トラック\u200b番号',
-    'col-bytes': 'バイト数',
-    'col-load': 'ロード\u200bアドレス',
-    'col-start': '実行\u200bアドレス',
+    'col-track': 'トラック',
+    'col-bytes': 'バイト',
+    'col-load': 'ロード先',
+    'start-at': '実行\u200bアドレス',
     'layout-notes': 'アドレスは 16 進数です。トラック内では R の順にバイトが並んでいます。プログラムのトラックは、' +
         'ロードアドレスからメモリ上に順に続きます。GAME1 は B000〜D9FF、GAME2 は A000〜C7FF を占めます。' +
         'どちらのプログラムも実行アドレスから起動します。',

@@ -195,3 +195,20 @@ for (const language of ['en', 'ja']) {
     }
   });
 }
+
+// The log's legend explains each tag the log puts on a line, in both languages.
+for (const [locale, tags] of [['en-GB', ['error', 'note']], ['ja-JP', ['エラー', '補足']]]) {
+  test.describe(`the log's legend in ${locale}`, () => {
+    test.use({ locale });
+    test('names the error and the note tags the log shows', async ({ page }) => {
+      await openPage(page);
+      // No IPL2.BIN: the run ends with the tool's hints and its errors.
+      await giveFiles(page, pick(fixtures, 'SAMPLE.D88', 'IPL.BIN'));
+      await makeDisk(page);
+      const legend = page.locator('[data-text="log-order"]');
+      expect(await legend.locator('.tag').allTextContents()).toEqual(tags);
+      const used = new Set(await page.locator('#log .line .tag').allTextContents());
+      expect([...used].sort()).toEqual([...tags].sort());
+    });
+  });
+}

@@ -53,8 +53,8 @@ const cases = [
 ];
 
 const words = {
-  en: { noName: '(no name)', succeed: 'the bonus game can be cut', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
-  ja: { noName: '(名前なし)', succeed: 'おまけゲームを切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
+  en: { noName: '(no name)', succeed: 'the bonus game can be cut from it', fail: (cuts) => `cannot cut ${cuts.join(' and ')}` },
+  ja: { noName: '(名前なし)', succeed: 'ここからおまけゲームを切り出せます', fail: (cuts) => `${cuts.join(' と ')} を切り出せません` },
 };
 
 // The list as the page shows it, once the tool has answered.
@@ -73,6 +73,7 @@ async function readHolds(page, name) {
       media: li.querySelector('.media').textContent,
       diskB: li.dataset.diskB !== undefined,
       cuts: li.querySelector('.cuts')?.textContent ?? null,
+      diskBSaid: li.querySelector('.disk-b') ? `${li.querySelector('.disk-b').textContent}${li.querySelector('.disk-b').nextSibling.textContent}` : null,
     })),
   }));
 }
@@ -99,6 +100,8 @@ for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
           expect(row.media).toBe(image.media);
           expect(row.diskB).toBe(image.diskB);
           const failing = (image.cuts ?? []).filter((cut) => !cut.succeeds).map((cut) => cut.file);
+          // "Disk B" stands apart from what is said of it.
+          expect(row.diskBSaid).toBe(image.diskB ? 'Disk B: ' : null);
           expect(row.cuts).toBe(!image.diskB ? null : failing.length ? words[language].fail(failing) : words[language].succeed);
         }
         if (c.names) expect(shown.images.map((image) => image.name)).toEqual(c.names);

@@ -107,7 +107,8 @@ for (const [language, locale, at] of [['English', 'en-GB', 0], ['Japanese', 'ja-
         expect(shown.status).toBe(c.fit === 'empty' ? 3 : 0);
         expect(shown.heading).toBe(headings[warned ? c.fit : 'whole'](c.file)[at]);
         const beside = page.locator('#result-warnings li');
-        if (c.fit === 'short' || c.fit === 'longer') {
+        // A short file the heading names; a longer one is said beside it.
+        if (c.fit === 'longer') {
           await expect(beside).toHaveCount(1);
           await expect(beside).toHaveAttribute('data-fit', c.fit);
           await expect(beside).toContainText(c.file);

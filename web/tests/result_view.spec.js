@@ -5,6 +5,7 @@
 // browser; the runs of the real page are the other tests'.
 import { test, expect } from '@playwright/test';
 import { runSentences, sizeWarnings } from '../result_view.js';
+import { useLanguage } from '../texts.js';
 
 const cutFiles = ['GAME1', 'GAME1.BIN', 'GAME2', 'GAME2.BIN'];
 
@@ -130,4 +131,30 @@ test('a run that hands over no outcome is said by its status alone, and never as
     expect(heading).toBe(`The tool ended with status ${status} without saying what it did.`);
     expect(ok).toBeUndefined();
   }
+});
+
+// A blank disk over a whole one the person gave the page is said, in both
+// languages, before what to do; a blank disk over nothing, or over a blank
+// one, is not.
+test('a blank disk that took the place of an earlier whole disk says so first', () => {
+  // Outside a browser the language is switched on a bare document with no fixed texts.
+  globalThis.document ??= { documentElement: {}, querySelectorAll: () => [] };
+  const said = (over, language) => {
+    const run = sampleOutcome();
+    blank(run);
+    missing(run, 'IPL2.BIN');
+    Object.assign(run.disk, { replacedEarlier: true, blankOverOther: over });
+    useLanguage(language, false);
+    const { heading, next } = runSentences({ status: run.status, failure: null, outcome: run }, 'SET.D88');
+    useLanguage('en', false);
+    return { heading, next: [next].flat().map((piece) => (typeof piece === 'string' ? piece : piece.link ?? '')).join('') };
+  };
+  const english = said(true, 'en');
+  expect(english.heading).toBe('The disk is blank because IPL2.BIN is missing.');
+  expect(english.next).toMatch(/^The earlier QDF4GAME\.D88 you gave the page was not blank; here a blank disk took its place/);
+  expect(english.next).toContain('Add IPL2.BIN and make the disk again.');
+  expect(said(false, 'en').next).not.toContain('QDF4GAME.D88');
+  const japanese = said(true, 'ja');
+  expect(japanese.next).toMatch(/^ページに渡した以前の QDF4GAME\.D88 は空ではありませんでしたが/);
+  expect(said(false, 'ja').next).not.toContain('QDF4GAME.D88');
 });

@@ -1,5 +1,5 @@
 // The page tells the truth about the files on screen: a loader file of the
-// wrong size is warned about before the run and in its result, which then
+// wrong size is warned about before the run and, once, in its result, which then
 // never says that the disk boots; a result goes when the files it was made
 // from change; the result comes into view; long names wrap; the footer
 // names the tool's version.
@@ -54,15 +54,22 @@ for (const c of loaderCases) {
     expect(facts.empty).toEqual(c.fit === 'empty' ? [c.odd] : []);
     expect(shown.heading).toBe(c.heading);
     expect(shown.next.includes('boots the bonus game')).toBe(c.heading === 'Your disk is ready.');
+    // With the result on screen the odd size is said once: a short or empty
+    // file by the heading, a longer one beside it; no longer in the list.
     const told = page.locator('#result-warnings li');
-    if (c.fit === 'short' || c.fit === 'longer') {
+    if (c.fit === 'longer') {
       await expect(told).toHaveCount(1);
       await expect(told).toHaveAttribute('data-fit', c.fit);
       await expect(told).toContainText(c.odd);
     } else {
       await expect(told).toHaveCount(0);
     }
-    // The warning stays in the list after the run, beside the result.
+    await expect(warnings).toHaveCount(0);
+    await expect(page.locator('#needed')).not.toContainText('not the right size');
+    await expect(page.locator('[data-fit]')).toHaveCount(c.fit === 'longer' ? 1 : 0);
+    // Once the files change the result goes, and the list warns again.
+    await giveFiles(page, { 'NOTES.TXT': Buffer.from('notes') });
+    await expect(page.locator('#result')).toBeHidden();
     await expect(warnings).toHaveCount(c.odd === null ? 0 : 1);
   });
 }
@@ -77,7 +84,8 @@ test.describe('in Japanese', () => {
     const shown = await makeDisk(page);
     expect(shown.heading).toBe('IPL.BIN が短いまま、ディスクを作りました。');
     expect(shown.next).not.toContain('起動します');
-    await expect(page.locator('#result-warnings li')).toContainText('IPL.BIN');
+    await expect(page.locator('#result-warnings li')).toHaveCount(0);
+    await expect(page.locator('#gathered .fit')).toHaveCount(0);
   });
 });
 
@@ -156,8 +164,16 @@ test('the footer names the version the tool itself reports', async ({ page }) =>
 // writes from the sample: each row's sectors hold the part's bytes there.
 test('the boot loader section\'s table is where the tool puts each part', async ({ page }) => {
   await openPage(page);
-  const rows = await page.locator('#layout tbody tr').evaluateAll((trs) => trs.map((tr) =>
-    Array.from(tr.children, (cell) => cell.textContent)));
+  // Each row as [part, track, C, H, R, bytes, load, start]: the part and its
+  // start address are said once, at the head of the part's rows.
+  const rows = await page.locator('#layout tbody tr').evaluateAll((trs) => trs.map((tr) => {
+    const head = tr.closest('tbody').querySelector('th');
+    const start = head.querySelector('.start-address')?.textContent ?? '—';
+    return [head.firstChild.textContent, ...Array.from(tr.querySelectorAll('td'), (cell) => cell.textContent), start];
+  }));
+  // Each program's start address stands in the table once.
+  const table = await page.locator('#layout tbody').evaluateAll((bodies) => bodies.map((body) => body.textContent).join(' '));
+  for (const start of ['D900', 'C700']) expect(table.split(start).length - 1, start).toBe(1);
   const native = runNative(pick(fixtures, 'SAMPLE.D88', 'IPL.BIN', 'IPL2.BIN'), 'SAMPLE.D88');
   const disk = native.written['QDF4GAME.D88'];
   const sources = { 'IPL.BIN': fixtures['IPL.BIN'], 'IPL2.BIN': fixtures['IPL2.BIN'],
@@ -204,3 +220,18 @@ test('the boot loader section\'s table is where the tool puts each part', async 
     }
   }
 });
+
+// On a phone the layout table fits the page: its frame never scrolls sideways.
+for (const locale of ['en-GB', 'ja-JP']) {
+  test.describe(`at 375 pixels in ${locale}`, () => {
+    test.use({ locale, viewport: { width: 375, height: 800 } });
+    test('the boot loader section\'s table is read without scrolling sideways', async ({ page }) => {
+      await openPage(page);
+      await page.locator('#loader-help').evaluate((details) => { details.open = true; });
+      const frame = page.locator('.table-frame');
+      const { scrollWidth, clientWidth } = await frame.evaluate((node) => ({ scrollWidth: node.scrollWidth,
+                                                                            clientWidth: node.clientWidth }));
+      expect(scrollWidth, `${scrollWidth} > ${clientWidth}`).toBeLessThanOrEqual(clientWidth);
+    });
+  });
+}
