@@ -299,7 +299,11 @@ function showNeeded() {
   // earlier run's GAME1 and GAME2, which are then needed too.
   const setFile = gathered.find((file) => file.role === 'set' && file.name === set);
   const images = setFile?.holds?.images;
-  if (images !== undefined && !images.some((image) => image.diskB)) {
+  // A file that is no D88 file at all wants a set in its place, not the
+  // programs of an earlier run.
+  if (setFile?.holds !== undefined && setFile.holds.d88 === false) {
+    missing.unshift(text('the-set'));
+  } else if (images !== undefined && !images.some((image) => image.diskB)) {
     for (const role of ['GAME1', 'GAME2']) {
       if (!gathered.some((file) => file.role === role)) missing.push(role);
     }

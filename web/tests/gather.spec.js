@@ -170,3 +170,14 @@ test('a set by its bytes beside one by its name: the person chooses which is the
                                                                               'IPL2.BIN') }, 'COPY.DAT'));
   await expect(page.locator('#command')).toContainText('qdf4game COPY.DAT');
 });
+
+// A file named as a set whose bytes are no D88 file wants a set in its
+// place: the page asks for the D88 set, never for an earlier run's GAME1 and
+// GAME2, as the list beside it says that it is no D88 disk image.
+test('a file named .d88 that is no D88 file: the page asks for the set, not for GAME1 and GAME2', async ({ page }) => {
+  await openPage(page);
+  await giveFiles(page, { 'NOTES.d88': Buffer.from('a list of things to do\n'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+  await expect(page.locator('#gathered li[data-role="set"] .holds')).toHaveAttribute('data-holds', 'not-d88');
+  await expect(page.locator('#needed')).toContainText('Still needed: the D88 set.');
+  await expect(page.locator('#needed')).not.toContainText('GAME1');
+});

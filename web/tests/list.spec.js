@@ -106,9 +106,10 @@ for (const [locale, language] of [['en-GB', 'en'], ['ja-JP', 'ja']]) {
         }
         if (c.names) expect(shown.images.map((image) => image.name)).toEqual(c.names);
         // A set without Disk B needs an earlier run's programs: the line of
-        // what is still needed names them exactly then.
+        // what is still needed names them exactly then. A file that is no
+        // D88 file wants a set in its place instead.
         const needed = await page.locator('#needed').textContent();
-        const noDiskB = !native.images.some((image) => image.diskB);
+        const noDiskB = native.d88 && !native.images.some((image) => image.diskB);
         expect(needed.includes('GAME1') && needed.includes('GAME2'), needed).toBe(noDiskB);
         // A long list of images comes folded, a short one open.
         expect(shown.folded).toBe(c.file === 'MANY.D88');

@@ -13,6 +13,18 @@ const fixtures = makeFixtures();
 const listFixtures = makeListFixtures(fixtures);
 const shots = path.join(path.dirname(process.env.QDF4GAME_PAGE), 'screenshots');
 
+// The same count of bytes of no file kind each time: a linear congruential
+// series, as random to a reader as any.
+function randomBytes(count) {
+  const bytes = Buffer.alloc(count);
+  let state = 12345;
+  for (let i = 0; i < count; ++i) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+
 // Each state: how the page gets there.
 const states = {
   start: async () => {},
@@ -63,6 +75,25 @@ const states = {
     await giveAndHoldLists(page);
     await giveFiles(page, pick(listFixtures, 'SAMPLE.D88'));
     await expect(page.locator('#gathered .holds[data-holds="listing"]')).toHaveCount(1);
+  },
+  // The files a person may pick by mistake or by another name: bytes of no
+  // D88 file named .d88, the sample named .DAT, a short IPL.BIN with no
+  // IPL2.BIN, and a set without Disk B run on its own.
+  'random-file-as-the-set': async (page) => {
+    await giveFiles(page, { 'RANDOM.d88': randomBytes(5000), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await makeDisk(page);
+  },
+  'sample-named-dat': async (page) => {
+    await giveFiles(page, { 'SAMPLE.DAT': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await makeDisk(page);
+  },
+  'short-ipl-and-no-ipl2': async (page) => {
+    await giveFiles(page, { ...pick(fixtures, 'SAMPLE.D88'), 'IPL.BIN': fixtures['IPL.BIN'].subarray(0, 100) });
+    await makeDisk(page);
+  },
+  'run-without-disk-b': async (page) => {
+    await giveFiles(page, { ...pick(listFixtures, 'DISKA.D88'), ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
+    await makeDisk(page);
   },
   'set-named-as-an-output': async (page) => {
     await giveFiles(page, { 'QDF4GAME.D88': fixtures['SAMPLE.D88'], ...pick(fixtures, 'IPL.BIN', 'IPL2.BIN') });
