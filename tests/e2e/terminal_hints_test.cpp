@@ -108,6 +108,19 @@ const std::string kJaLoaderPointer =
     "ヒント: ブートローダについては、man qdf4game (または README) の"
     "「ブートローダ: IPL.BIN と IPL2.BIN」を見てください。\n";
 
+// The end of the hints of a blank disk for want of IPL2.BIN in the work
+// directory.
+const std::string kEnIpl2MissingHere =
+    "looked for in WORK (the current directory)\n"
+    "IPL2.BIN: missing\n"
+    "hint: put the missing files there and run again\n" +
+    kEnLoaderPointer;
+const std::string kJaIpl2MissingHere =
+    "探した場所: WORK (カレントディレクトリ)\n"
+    "IPL2.BIN: ありません\n"
+    "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
+    kJaLoaderPointer;
+
 std::string Named(std::string text, const std::string& name) {
   return text.replace(text.find('%'), 1, name);
 }
@@ -303,19 +316,14 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        "IPL2.BIN not found.\n"
        "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
        "the earlier QDF4GAME.D88 was replaced by this blank disk; with IPL.BIN and IPL2.BIN "
-       "where they are looked for (below), the next run makes a whole disk again\n"
-       "looked for in WORK (the current directory)\n"
-       "IPL2.BIN: missing\n"
-       "hint: put the missing files there and run again\n" +
-           kEnLoaderPointer,
+       "where they are looked for (below), the next run makes a whole disk "
+       "again\n" +
+           kEnIpl2MissingHere,
        "IPL2.BIN ファイルが見つかりません.\n"
        "QDF4GAME.D88 は空のディスクのままです。\n"
        "以前の QDF4GAME.D88 はこの空のディスクに置き換わりました。IPL.BIN と IPL2.BIN "
-       "を下の探した場所に置けば、次の実行でまた完全なディスクができます。\n"
-       "探した場所: WORK (カレントディレクトリ)\n"
-       "IPL2.BIN: ありません\n"
-       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
-           kJaLoaderPointer},
+       "を下の探した場所に置けば、次の実行でまた完全なディスクができます。\n" +
+           kJaIpl2MissingHere},
       {"a loader file that cannot be read",
        [this, diskB] {
          OpenWorkDirTo(false);
@@ -433,17 +441,11 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        DiskBLines(1),
        FileNotFound("IPL2.BIN"),
        "IPL2.BIN not found.\n"
-       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
-       "looked for in WORK (the current directory)\n"
-       "IPL2.BIN: missing\n"
-       "hint: put the missing files there and run again\n" +
-           kEnLoaderPointer,
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n" +
+           kEnIpl2MissingHere,
        "IPL2.BIN ファイルが見つかりません.\n"
-       "QDF4GAME.D88 は空のディスクのままです。\n"
-       "探した場所: WORK (カレントディレクトリ)\n"
-       "IPL2.BIN: ありません\n"
-       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
-           kJaLoaderPointer},
+       "QDF4GAME.D88 は空のディスクのままです。\n" +
+           kJaIpl2MissingHere},
       {"a short IPL.BIN and no IPL2.BIN: the disk stays blank",
        [this, diskB] {
          PutBootLoader();
@@ -459,18 +461,12 @@ std::vector<Failure> TerminalHintsTest::Failures() {
        FileNotFound("IPL2.BIN"),
        "IPL2.BIN not found.\n"
        "warning: IPL.BIN holds only 100 of the 256 bytes it is for\n"
-       "QDF4GAME.D88 is a blank disk: nothing was written into it\n"
-       "looked for in WORK (the current directory)\n"
-       "IPL2.BIN: missing\n"
-       "hint: put the missing files there and run again\n" +
-           kEnLoaderPointer,
+       "QDF4GAME.D88 is a blank disk: nothing was written into it\n" +
+           kEnIpl2MissingHere,
        "IPL2.BIN ファイルが見つかりません.\n"
        "警告: IPL.BIN は 100 バイトしかありません (256 バイト必要です)。\n"
-       "QDF4GAME.D88 は空のディスクのままです。\n"
-       "探した場所: WORK (カレントディレクトリ)\n"
-       "IPL2.BIN: ありません\n"
-       "ヒント: 足りないファイルを置いて、もう一度実行してください。\n" +
-           kJaLoaderPointer},
+       "QDF4GAME.D88 は空のディスクのままです。\n" +
+           kJaIpl2MissingHere},
       {"a short IPL2.BIN in a run that read no sector there",
        [this, noDiskB] {
          PutBootLoader();
