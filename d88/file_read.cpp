@@ -30,16 +30,12 @@ bool SeekFileTo(FILE* stream, int64_t position, int& failure) {
 
 int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure) {
   if (count <= 0) return 0;
-  if (!SeekFileTo(stream, position, failure)) return 0;
   const int before = errno;
-  errno = 0;
-  const size_t read = std::fread(bytes, 1, static_cast<size_t>(count), stream);
-  // A short read stops at the end of the file or at an error. The seek has
-  // cleared the end mark, so a mark set now was set by this read; the error
-  // mark alone is not enough, as it stays from any earlier failure (a write
-  // too) until the stream is closed.
-  if (read < static_cast<size_t>(count) && std::ferror(stream) != 0 && std::feof(stream) == 0) {
-    KeepFirstFailure(failure, errno);
+  int error = 0;
+  const size_t read = ReadHostFileAt(stream, position, bytes, static_cast<size_t>(count), error);
+  if (error != 0) {
+    KeepFirstFailure(failure, error);
+    errno = error;
   } else {
     errno = before;
   }

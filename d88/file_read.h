@@ -18,9 +18,10 @@ void KeepFirstFailure(int& failure, int error);
 // failure.
 bool SeekFileTo(FILE* stream, int64_t position, int& failure);
 
-// Seeks to position and reads up to count bytes; returns how many were read,
-// fewer where the file ends or a seek or read fails. A failure is kept in
-// failure with the system's errno value; the end of the file is none.
+// Reads up to count bytes at position (one positioned read where the stream
+// allows it, else a seek and a read); returns how many were read, fewer
+// where the file ends or a seek or read fails. A failure is kept in failure
+// with the system's errno value; the end of the file is none.
 int32_t ReadFileAt(FILE* stream, int64_t position, uint8_t* bytes, int32_t count, int& failure);
 
 // A file's bytes held in memory by a caller, read and written in place; null

@@ -52,6 +52,26 @@ bool SameStart(FILE* stream, const char* path) {
   return openLength == namedLength && std::memcmp(open, named, openLength) == 0;
 }
 
+size_t ReadHostStreamAt(FILE* stream, int64_t position, void* bytes, size_t count,
+                        int& errorNumber) {
+  errorNumber = 0;
+  errno = 0;
+  if (!SeekHostFile(stream, position, SEEK_SET)) {
+    errorNumber = errno != 0 ? errno : EIO;
+    return 0;
+  }
+  errno = 0;
+  const size_t read = std::fread(bytes, 1, count, stream);
+  // A short read stops at the end of the file or at an error. The seek has
+  // cleared the end mark, so a mark set now was set by this read; the error
+  // mark alone is not enough, as it stays from any earlier failure (a write
+  // too) until the stream is closed.
+  if (read < count && std::ferror(stream) != 0 && std::feof(stream) == 0) {
+    errorNumber = errno != 0 ? errno : EIO;
+  }
+  return read;
+}
+
 bool IsSameHostFile(FILE* stream, const char* path) {
   return FirstSameHostFile(stream, &path, 1) == 0;
 }

@@ -80,6 +80,15 @@ int FirstSameHostFile(FILE* stream, const char* const* paths, int count);
 
 // 64-bit positions, also where long is 32-bit (Windows).
 bool SeekHostFile(FILE* stream, int64_t offset, int whence);
+
+// Reads up to count bytes of the file from position on: the bytes read,
+// fewer where the file ends or where a seek or read fails, whose reason is
+// then left in errorNumber (0 at the end of the file). Where the stream has
+// a descriptor of its own and the system reads at a position, that is one
+// read (pread), which leaves the stream where it was, once the bytes that
+// the stream still holds for the file have reached it; any other stream is
+// sought and read.
+size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count, int& errorNumber);
 int64_t TellHostFile(FILE* stream);
 
 #endif

@@ -89,8 +89,9 @@ int OpenLookedAt(const char* path, struct stat& opened, int& errorNumber) {
 // directory that holds it. A second hard link in a directory that others
 // may write could be anyone's, whoever may read the outputs: it is refused.
 // A plain file of one link at the name is whatever root put there itself.
-bool ReadersMayOpen(const char* path, const struct stat& opened, const LinksFollowed& followed) {
-  if (geteuid() != 0 || (followed.count == 0 && opened.st_nlink <= 1)) return true;
+bool ReadersMayOpen(const char* path, uid_t user, const struct stat& opened,
+                    const LinksFollowed& followed) {
+  if (user != 0 || (followed.count == 0 && opened.st_nlink <= 1)) return true;
   uid_t readers[kMostLinks + 2];
   int readerCount = 0;
   auto addReader = [&readers, &readerCount](uid_t reader) {
@@ -120,15 +121,17 @@ FILE* OpenInput(const char* path, bool followLinks, WalkEnd end, int& errorNumbe
                 int64_t* length = nullptr) {
   struct stat opened;
   LinksFollowed followed;
-  int fd = followLinks ? OpenThroughTrustedLinks(path, end, opened, followed, errorNumber)
+  const uid_t user = geteuid();
+  int fd = followLinks ? OpenThroughTrustedLinks(path, user, end, opened, followed, errorNumber)
                        : OpenLookedAt(path, opened, errorNumber);
   if (fd < 0) return nullptr;
-  if (!followLinks && !DirectoryOwner(path, followed.holder)) {
+  // The holder counts only for a file of more than one link.
+  if (!followLinks && opened.st_nlink > 1 && !DirectoryOwner(path, followed.holder)) {
     errorNumber = errno;
     close(fd);
     return nullptr;
   }
-  if (!ReadersMayOpen(path, opened, followed)) {
+  if (!ReadersMayOpen(path, user, opened, followed)) {
     errorNumber = kNotTheirsToRead;
     close(fd);
     return nullptr;
@@ -195,3 +198,31 @@ bool SeekHostFile(FILE* stream, int64_t offset, int whence) {
 }
 
 int64_t TellHostFile(FILE* stream) { return ftello(stream); }
+
+size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count,
+                      int& errorNumber) {
+  const int descriptor = fileno(stream);
+  // A stream of the program's own making (a cookie stream) has no descriptor.
+  if (descriptor < 0) return ReadHostStreamAt(stream, position, bytes, count, errorNumber);
+  errorNumber = 0;
+  // An unbuffered stream holds nothing; a buffered one may hold a write.
+  if (std::fflush(stream) != 0) {
+    errorNumber = errno != 0 ? errno : EIO;
+    return 0;
+  }
+  auto* into = static_cast<unsigned char*>(bytes);
+  size_t read = 0;
+  while (read < count) {
+    const ssize_t got = pread(descriptor, into + read, count - read,
+                              static_cast<off_t>(position + static_cast<int64_t>(read)));
+    if (got > 0) {
+      read += static_cast<size_t>(got);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (got < 0) errorNumber = errno != 0 ? errno : EIO;
+      break;
+    }
+  }
+  return read;
+}

@@ -41,6 +41,19 @@ int OpenDirectory(int at, const char* name) {
   return openat(at, name, OpenDirectoryFlags() | O_NOFOLLOW);
 }
 
+// The walk's directory: the current directory itself (AT_FDCWD, which the
+// run never changes) until the path leads out of it, then one opened.
+constexpr int kNoDirectory = -1;
+
+struct stat* StatusOf(int directory, struct stat& status) {
+  const int looked = directory == AT_FDCWD ? stat(".", &status) : fstat(directory, &status);
+  return looked == 0 ? &status : nullptr;
+}
+
+void CloseDirectory(int directory) {
+  if (directory >= 0) close(directory);
+}
+
 // The text of the link named in directory, whose owner was looked at in
 // status, read so that the two are the same link; its length, or -1.
 ssize_t ReadLink(int directory, const char* name, struct stat& status,
@@ -92,7 +105,7 @@ void TakeComponent(char (&rest)[kTemporaryPathRoom], char (&component)[kTemporar
 bool MayLead(const struct stat& link, int directory, uid_t user) {
   if (link.st_uid == user || link.st_uid == 0) return true;
   struct stat holder;
-  return fstat(directory, &holder) == 0 && link.st_uid == holder.st_uid;
+  return StatusOf(directory, holder) != nullptr && link.st_uid == holder.st_uid;
 }
 
 void NoteFollowed(const struct stat& link, uid_t user, LinksFollowed& followed) {
@@ -111,7 +124,8 @@ void NoteFollowed(const struct stat& link, uid_t user, LinksFollowed& followed) 
 bool StandsForAnOpenFile(int directory) {
 #ifdef __linux__
   struct statfs system;
-  return fstatfs(directory, &system) == 0 && system.f_type == kProcSuperMagic;
+  const int looked = directory == AT_FDCWD ? statfs(".", &system) : fstatfs(directory, &system);
+  return looked == 0 && system.f_type == kProcSuperMagic;
 #else
   (void)directory;
   return false;
@@ -150,7 +164,7 @@ int OpenAtEnd(int directory, const char* name, int flags, WalkEnd end, const str
 
 }  // namespace
 
-int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
+int OpenThroughTrustedLinks(const char* path, uid_t user, WalkEnd end, struct stat& opened,
                             LinksFollowed& followed, int& errorNumber) {
   char rest[kTemporaryPathRoom], component[kTemporaryPathRoom];
   errorNumber = 0;
@@ -163,11 +177,10 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
     return -1;
   }
   followed = LinksFollowed{};
-  const uid_t user = geteuid();
-  int directory = OpenDirectory(AT_FDCWD, path[0] == '/' ? "/" : ".");
+  int directory = path[0] == '/' ? OpenDirectory(AT_FDCWD, "/") : AT_FDCWD;
   int linksFollowed = 0;
   int result = -1;
-  while (directory >= 0 && errorNumber == 0) {
+  while (directory != kNoDirectory && errorNumber == 0) {
     while (rest[0] == '/') std::memmove(rest, rest + 1, std::strlen(rest));
     bool endsInSlash = false;
     TakeComponent(rest, component, endsInSlash);
@@ -175,6 +188,16 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
     if (component[0] == '\0' || std::strcmp(component, ".") == 0) {
       if (last) errorNumber = EISDIR;
       continue;
+    }
+    // A directory on the way, reached without a link (a link is no
+    // directory to an open that follows none): the open alone tells.
+    if (!last) {
+      int next = OpenDirectory(directory, component);
+      if (next >= 0) {
+        CloseDirectory(directory);
+        directory = next;
+        continue;
+      }
     }
     struct stat status;
     if (fstatat(directory, component, &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -201,7 +224,7 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
         if (!last || endsInSlash) {
           int next = openat(directory, component, OpenDirectoryFlags());
           if (next < 0) errorNumber = errno;
-          close(directory);
+          CloseDirectory(directory);
           directory = next;
           continue;
         }
@@ -222,7 +245,7 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
       }
       std::memcpy(rest, joined, static_cast<size_t>(needed) + 1);
       if (target[0] == '/') {
-        close(directory);
+        CloseDirectory(directory);
         directory = OpenDirectory(AT_FDCWD, "/");
       }
       continue;
@@ -238,7 +261,7 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
       }
       int next = OpenDirectory(directory, component);
       if (next < 0) errorNumber = errno;
-      close(directory);
+      CloseDirectory(directory);
       directory = next;
       continue;
     }
@@ -251,12 +274,13 @@ int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
     result = OpenAtEnd(directory, component, O_NOFOLLOW, end, &status, opened, errorNumber);
     break;
   }
-  if (result >= 0 && fstat(directory, &followed.holder) != 0) {
+  // The holder counts only for a file of more than one link.
+  if (result >= 0 && opened.st_nlink > 1 && StatusOf(directory, followed.holder) == nullptr) {
     errorNumber = errno;
     close(result);
     result = -1;
   }
-  if (directory < 0 && errorNumber == 0) errorNumber = errno;
-  if (directory >= 0) close(directory);
+  if (directory == kNoDirectory && errorNumber == 0) errorNumber = errno;
+  CloseDirectory(directory);
   return result;
 }

@@ -20,6 +20,10 @@ bool TemporaryTemplateFor(const char* path, char (&name)[kTemporaryPathRoom]);
 // (its position is kept).
 bool SameStart(FILE* stream, const char* path);
 
+// ReadHostFileAt through the stream itself: a seek and a read.
+size_t ReadHostStreamAt(FILE* stream, int64_t position, void* bytes, size_t count,
+                        int& errorNumber);
+
 // The rest is each system's own.
 
 // A character that ends a directory's part of a path.

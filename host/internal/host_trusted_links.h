@@ -15,7 +15,8 @@ struct LinksFollowed {
   // The owners other than root and this user, each once.
   uid_t owners[kMostLinks] = {};
   int ownerCount = 0;
-  // The directory that holds the file opened.
+  // The directory that holds the file opened, looked at where the file has
+  // more than one link (only then does it count).
   struct stat holder {};
 };
 
@@ -27,7 +28,7 @@ enum class WalkEnd { kRegularFile, kReadable };
 // Opens path for reading (O_NONBLOCK, O_NOCTTY), walking it one component
 // at a time as the kernel would, except that every symbolic link met on the
 // way, at the name, deeper in the chain or inside the path, must belong to
-// this user, to root, or to the owner of the directory that holds the link:
+// user (the effective one), to root, or to the owner of the directory that holds the link:
 // anyone else who may write a directory (/tmp, a shared folder) could have
 // put it there to lead the run to a file of this user's, whose bytes would
 // then stand in an output that they can read. Linux applies this rule in
@@ -40,7 +41,7 @@ enum class WalkEnd { kRegularFile, kReadable };
 // The descriptor, or -1 with errorNumber: kLinkNotFollowed for a link of
 // another user's, ELOOP for too many links, EINVAL for what may not be
 // opened, EISDIR, ENOTDIR, ENAMETOOLONG, or the system's.
-int OpenThroughTrustedLinks(const char* path, WalkEnd end, struct stat& opened,
+int OpenThroughTrustedLinks(const char* path, uid_t user, WalkEnd end, struct stat& opened,
                             LinksFollowed& followed, int& errorNumber);
 
 #endif

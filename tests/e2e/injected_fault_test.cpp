@@ -102,8 +102,9 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetEndsTheRun) {
   for (int nth = 1; nth <= 40; ++nth) {
     SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
     PutEarlierOutputs();
-    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", "trace=read", "-e",
-                               "inject=read:error=EIO:when=" + std::to_string(nth) + "+"},
+    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+                               std::string("inject=") + kReadCalls + ":error=EIO:when=" +
+                                   std::to_string(nth) + "+"},
                               "B.D88");
     ASSERT_TRUE(run.exited);
     // Past the last read of the set, the run is a whole one.
@@ -128,7 +129,8 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetIsExplainedOnATerminal) {
   options.terminal = RunOptions::Terminal::kStderr;
   options.locale = "C.UTF-8";
   ToolRun run = RunInjected(
-      {"-P", PathOf("B.D88"), "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+"}, "B.D88",
+      {"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+       std::string("inject=") + kReadCalls + ":error=EIO:when=1+"}, "B.D88",
       options);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(SameBytes(run.err, "The file cannot be opened.\ncannot read B.D88: " +
@@ -144,8 +146,9 @@ TEST_F(InjectedFaultTest, AReadErrorAfterTheCutsSaysNoProgramWasWritten) {
   int afterCuts = 0;
   for (int nth = 1; nth <= 40; ++nth) {
     SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
-    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", "trace=read", "-e",
-                               "inject=read:error=EIO:when=" + std::to_string(nth) + "+"},
+    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+                               std::string("inject=") + kReadCalls + ":error=EIO:when=" +
+                                   std::to_string(nth) + "+"},
                               "B.D88", options);
     if (run.status != 1) continue;
     const std::string said =
@@ -193,23 +196,26 @@ TEST_F(InjectedFaultTest, AReadErrorOfAFileToLoadLeavesTheDiskBlank) {
       << run.err;
 }
 
-// A seek or a write that fails anywhere in the run, the write of the new
-// disk included: status 0 only with the programs and the disk new and whole;
-// otherwise each output is the earlier one or the new one (the disk: or
-// blank, after status 3), and no temporary file stays. The runs that must
-// fail: one for the seek before each read of an image header of the set (of
+// A seek, a read at a position or a write that fails anywhere in the run,
+// the write of the new disk included: status 0 only with the programs and
+// the disk new and whole; otherwise each output is the earlier one or the
+// new one (the disk: or blank, after status 3), and no temporary file stays.
+// The runs that must fail: one for each seek of the set (the look whether it
+// can be sought in), one for each read of an image header of the set (of
 // 688 bytes: the index's and the selections', which nothing reads again, as
 // a block read that fails is), one for each write into GAME1, GAME2 or the
 // disk.
-TEST_F(InjectedFaultTest, AFailedSeekOrWriteNeverPassesForAWholeDisk) {
+TEST_F(InjectedFaultTest, AFailedSeekReadOrWriteNeverPassesForAWholeDisk) {
   const Bytes blank = fixture::BuildImage(BlankNewDisk());
   PutEarlierOutputs();
   const int mustFail[] = {
-      CountHolding(TracedCalls({"-P", PathOf("B.D88"), "-e", "trace=read"}, "B.D88"), {"688) = "}),
+      CountHolding(TracedCalls({"-P", PathOf("B.D88"), "-e", "trace=lseek"}, "B.D88"), {"lseek("}),
+      CountHolding(TracedCalls({"-P", PathOf("B.D88"), "-e", "trace=pread64"}, "B.D88"),
+                   {", 688, "}),
       CountHolding(TracedCalls({"-e", "trace=write"}, "B.D88"),
                    {"/.GAME1.qdf4tmp.", "/.GAME2.qdf4tmp.", "/.QDF4GAME.D88.qdf4tmp."})};
-  const char* const calls[] = {"lseek", "write"};
-  for (int kind = 0; kind < 2; ++kind) {
+  const char* const calls[] = {"lseek", "pread64", "write"};
+  for (int kind = 0; kind < 3; ++kind) {
     const char* call = calls[kind];
     int failedRuns = 0;
     for (int nth = 1; nth <= 130; ++nth) {
@@ -286,8 +292,9 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
       // In the middle of the pass: the earlier programs must all stay.
       {"reads of the set that fail",
        [](int nth, const std::string& set) -> std::vector<std::string> {
-         return {"-P",         set,  "-e",
-                 "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(nth) + "+"};
+         return {"-P", set, "-e", std::string("trace=") + kReadCalls, "-e",
+                 std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) +
+                     "+"};
        },
        6},
   };

@@ -907,9 +907,10 @@ TEST_F(ListTest, AReadThatFailsEndsTheListThere) {
                                        "-P",
                                        PathOf("SET.D88"),
                                        "-e",
-                                       "trace=read",
+                                       std::string("trace=") + kReadCalls,
                                        "-e",
-                                       "inject=read:error=EIO:when=" + std::to_string(nth) + from};
+                                       std::string("inject=") + kReadCalls +
+                                           ":error=EIO:when=" + std::to_string(nth) + from};
       for (const char* arg : {"--list", "--json", "SET.D88"}) argv.push_back(arg);
       argv.insert(argv.begin() + 11, ToolPath());
       RunOptions options;

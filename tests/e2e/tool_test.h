@@ -65,6 +65,10 @@ class ToolTest : public ::testing::Test {
 // How many of lines (of TracedCalls) hold any of the texts.
 int CountHolding(const std::vector<std::string>& lines, const std::vector<std::string>& texts);
 
+// The calls that read a file, as strace's filters name them: the set is read
+// at positions, a loaded file through its stream.
+inline const char* const kReadCalls = "read,pread64";
+
 // Every file a run writes.
 inline const char* const kOutputNames[] = {"GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN",
                                            "QDF4GAME.D88"};
