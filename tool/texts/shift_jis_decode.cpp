@@ -276,16 +276,36 @@ char32_t CharacterAt(int32_t cell) {
   return 0;
 }
 
-// The cell that holds a character, or -1. A texts' character is looked for
-// only when a text is converted: a few dozen a run, the kana among the
-// first cells, so a plain scan costs less than any index built for it.
+constexpr int32_t kCharacterCount = CellsInRuns();
+
+// The first place of a character in kCharacters, or -1. The scan goes a
+// block at a time, each block asked whole whether it holds the character, so
+// that the compiler compares a block's characters side by side: a texts'
+// kanji lies thousands of cells deep, and a table to find it faster would
+// weigh more than the page can carry.
+int32_t IndexOf(char32_t codePoint) {
+  if (codePoint > 0xFFFF) return -1;
+  const auto character = static_cast<char16_t>(codePoint);
+  constexpr int32_t kBlock = 32;
+  int32_t from = 0;
+  for (; from + kBlock <= kCharacterCount; from += kBlock) {
+    unsigned holds = 0;
+    for (int32_t i = 0; i < kBlock; ++i) holds |= kCharacters[from + i] == character ? 1u : 0u;
+    if (holds != 0) break;
+  }
+  for (int32_t i = from; i < kCharacterCount; ++i) {
+    if (kCharacters[i] == character) return i;
+  }
+  return -1;
+}
+
+// The cell that holds a character, or -1.
 int32_t CellOf(char32_t codePoint) {
-  int32_t index = 0;
+  int32_t index = IndexOf(codePoint);
+  if (index < 0) return -1;
   for (const CellRun& run : kCellRuns) {
-    for (int32_t i = 0; i < run.cellCount; ++i) {
-      if (kCharacters[index + i] == codePoint) return run.firstCell + i;
-    }
-    index += run.cellCount;
+    if (index < run.cellCount) return run.firstCell + index;
+    index -= run.cellCount;
   }
   return -1;
 }
