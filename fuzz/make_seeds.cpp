@@ -219,10 +219,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The blank image, laid out by the tool's own builder.
-  uint8_t* blankArea = MakeBlankImage();
-  if (blankArea == nullptr) return 1;
+  const uint8_t* blankArea = MakeBlankImage();
   const std::optional<Bytes> blankImage = Bytes(blankArea, blankArea + kBlankImageSize);
-  std::free(blankArea);
 
   const Seeds sources = D88Seeds(*blankImage);
   bool written = WriteSeeds("d88_image_fuzzer", sources);

@@ -29,8 +29,6 @@ enum class RunFailure {
   kSetUnreadable,
   // The set is one of the outputs.
   kSetIsAnOutput,
-  // No memory for the new disk.
-  kDiskNotMade,
   // The new disk could not be filled, made or put under its name.
   kDiskNotWritten,
   // The disk was written blank: a host file missing or empty, or a cut of

@@ -1,13 +1,14 @@
 // The blank image is laid out whole in one zero-filled area, which the boot
-// disk fills in place: the file is never written piece by piece.
+// disk fills in place: the file is never written piece by piece. The area is
+// the run's own, its pages asked for at once, as every one of them is
+// written.
 #include "blank_image.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 
 #include "blank_layout.h"
-#include "console.h"
-#include "messages.h"
+#include "host_memory.h"
 
 namespace {
 
@@ -17,14 +18,16 @@ static_assert(BlankImageSize(kBlankDisk) == kBlankImageSize, "one 2D image of 80
 static_assert(kBlankDisk.sectorsPerTrack * SectorSize(kBlankDisk.sizeCode) == kBlankTrackBytes,
               "one track's data");
 
+// Zero until a disk is laid out in it.
+alignas(4096) uint8_t area[kBlankImageSize];
+bool areaUsed = false;
+
 }  // namespace
 
 uint8_t* MakeBlankImage() {
-  auto* area = static_cast<uint8_t*>(std::calloc(kBlankImageSize, 1));
-  if (area == nullptr) {
-    PrintMessage(stderr, kMsgWriteFailed);
-    return nullptr;
-  }
+  if (areaUsed) std::memset(area, 0, sizeof area);
+  areaUsed = true;
+  PrepareToFillWhole(area, sizeof area);
   LayOutBlankImage(kBlankDisk, area);
   return area;
 }

@@ -5,10 +5,9 @@
 #include <cstdint>
 
 // The blank "QDF4GAME.D88", one image of 80 tracks of sixteen 256-byte
-// sectors, every data byte zero, laid out in kBlankImageSize bytes of memory
-// that the boot disk fills and then writes with one write; the caller frees
-// them (std::free). Null, after a message on standard error, when there is
-// no memory for them.
+// sectors, every data byte zero, laid out in kBlankImageSize bytes of the
+// run's own memory (the same each time: a later call lays it out afresh),
+// which the boot disk fills and then writes with one write.
 uint8_t* MakeBlankImage();
 
 // The blank disk's geometry: what the sector runs into it can fill.

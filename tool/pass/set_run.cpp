@@ -6,7 +6,6 @@
 #include "set_run.h"
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "blank_image.h"
 #include "boot_disk.h"
@@ -110,15 +109,8 @@ int RunSteps(const char* sourcePath) {
   PlaceCutFiles(cuts);
   theOutcome.outputs[kOutputFileCount - 1].meant = true;
   uint8_t* disk = MakeBlankImage();
-  if (disk == nullptr) {
-    theOutcome.outputs[kOutputFileCount - 1].earlierKept = true;
-    theOutcome.failure = RunFailure::kDiskNotMade;
-    return kStatusImageNotWritten;
-  }
   theOutcome.disk.made = true;
-  const int status = WriteBootDisk(cuts, disk);
-  std::free(disk);
-  return status;
+  return WriteBootDisk(cuts, disk);
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ const char* FailureWord(RunFailure failure) {
       return "set-unreadable";
     case RunFailure::kSetIsAnOutput:
       return "set-is-an-output";
-    case RunFailure::kDiskNotMade:
-      return "disk-not-made";
     case RunFailure::kDiskNotWritten:
       return "disk-not-written";
     case RunFailure::kDiskLeftBlank:
