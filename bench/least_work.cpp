@@ -5,8 +5,12 @@
 // them (sectors R 1 to 5 of 1,040 bytes each, header and data, in R order);
 // reads the two loader files; and writes GAME1, GAME1.BIN, GAME2, GAME2.BIN
 // and the 348,848-byte new disk, each with one write under a temporary name
-// that is then renamed over its own.
-//   least_work SET.D88 DISK_B_INDEX
+// that is then renamed over its own. Told "search" in place of the index,
+// it finds Disk B itself, as the tool must, with the least reads that
+// takes: the marker byte of each image (the data byte of R 5 on track 79,
+// at the place the bench's sources give it), the last image whose byte is
+// 1 taken: the floor of a run on a set whose Disk B is not known.
+//   least_work SET.D88 DISK_B_INDEX|search
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +35,8 @@ constexpr int32_t kGame1Sector = 2;          // R 3, counted from 0
 constexpr int32_t kGame2Sector = 2 * 5 + 3;  // R 4 of track 72
 constexpr BlankGeometry kNewDisk{"QDF4 omake game", 0x01, kMedia2D, 80, 16, 1};
 constexpr int32_t kNewDiskSize = BlankImageSize(kNewDisk);
+constexpr int32_t kMarkerTrack = 79;
+constexpr int32_t kMarkerData = 4 * kSourceRecord + 16;  // R 5's data
 
 uint8_t header[kImageHeaderSize];
 uint8_t diskBHeader[kImageHeaderSize];
@@ -70,12 +76,19 @@ void Output(const char* temporary, const char* name, const uint8_t* bytes, int32
 
 int main(int argc, char** argv) {
   if (argc != 3) return 1;
-  const int diskB = std::atoi(argv[2]);
+  const bool search = std::strcmp(argv[2], "search") == 0;
+  const int diskB = search ? -1 : std::atoi(argv[2]);
   const int set = open(argv[1], O_RDONLY | O_CLOEXEC);
   int64_t offset = 0, diskBOffset = 0;
   for (int image = 0; image < kMaxImages; ++image) {
     if (pread(set, header, kImageHeaderSize, offset) != kImageHeaderSize) break;
-    if (image == diskB) {
+    uint8_t marker = 0;
+    if (search) {
+      const uint32_t markerTrack =
+          GetLe32(header + kTrackTableOffset + kTrackEntrySize * kMarkerTrack);
+      Use(pread(set, &marker, 1, offset + markerTrack + kMarkerData));
+    }
+    if (image == diskB || marker == 1) {
       std::memcpy(diskBHeader, header, kImageHeaderSize);
       diskBOffset = offset;
     }

@@ -3,7 +3,9 @@
 // made only to be removed; the new disk is written with one write and never
 // read back; whether a standard stream is a terminal is asked once for each;
 // the signals are held once for the four programs and once for the disk; the
-// set's own status is looked at once for all five outputs.
+// set's own status is looked at once for all five outputs; the set is read at
+// positions, sought only once, to learn that it can be; a file named in the
+// current directory is opened there, with no directory opened to reach it.
 #include <unistd.h>
 
 #include "tool_test.h"
@@ -44,6 +46,14 @@ TEST_F(SystemCallsTest, AnOrdinaryRunMakesTheCallsItsJobNeeds) {
       {"is standard output a terminal", {"-e", "trace=ioctl"}, {"ioctl(1<"}, 1, 0},
       {"is standard error a terminal", {"-e", "trace=ioctl"}, {"ioctl(2<"}, 1, 0},
       {"signals held", {"-e", "trace=rt_sigprocmask"}, {"SIG_BLOCK"}, 2, 2},
+      {"seeks of the set", {"-e", "trace=lseek"}, {"SOURCE.D88>"}, 1, 1},
+      {"reads of the set at their positions", {"-e", "trace=pread64"}, {"SOURCE.D88>"}, 100, 3},
+      {"reads of the set that move its position", {"-e", "trace=read"}, {"SOURCE.D88>"}, 0, 0},
+      {"directories opened to reach the set and the loader files",
+       {"-e", "trace=open,openat"},
+       {"O_PATH", "O_DIRECTORY"},
+       0,
+       0},
       // Once as it is opened, once for the five outputs.
       {"looks at the set's descriptor",
        {"-e", "trace=fstat,newfstatat,statx"},
