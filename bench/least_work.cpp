@@ -80,20 +80,23 @@ int main(int argc, char** argv) {
   const int diskB = search ? -1 : std::atoi(argv[2]);
   const int set = open(argv[1], O_RDONLY | O_CLOEXEC);
   int64_t offset = 0, diskBOffset = 0;
+  bool found = false;
   for (int image = 0; image < kMaxImages; ++image) {
     if (pread(set, header, kImageHeaderSize, offset) != kImageHeaderSize) break;
     uint8_t marker = 0;
-    if (search) {
-      const uint32_t markerTrack =
-          GetLe32(header + kTrackTableOffset + kTrackEntrySize * kMarkerTrack);
+    const uint32_t markerTrack =
+        GetLe32(header + kTrackTableOffset + kTrackEntrySize * kMarkerTrack);
+    if (search && markerTrack != 0) {
       Use(pread(set, &marker, 1, offset + markerTrack + kMarkerData));
     }
     if (image == diskB || marker == 1) {
       std::memcpy(diskBHeader, header, kImageHeaderSize);
       diskBOffset = offset;
+      found = true;
     }
     offset += GetLe32(header + kDiskSizeOffset);
   }
+  if (!found) return 1;
   const uint32_t tracksAt =
       GetLe32(diskBHeader + kTrackTableOffset + kTrackEntrySize * kFirstProgramTrack);
   Use(pread(set, tracks, sizeof tracks, diskBOffset + tracksAt));

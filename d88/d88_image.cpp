@@ -79,8 +79,9 @@ bool D88Image::Open(const char* path, D88Access access) {
   stream = writable ? OpenHostFileForUpdate(path) : OpenHostFileForReading(path);
   // Unbuffered: the searches read whole blocks themselves (file_blocks.h),
   // and a sector write is then one seek and one write, with no read around
-  // it. A plain search reads through the stream's buffer. A buffer can only
-  // be chosen before the first transfer, so an adopted stream keeps its own.
+  // it. With a plain search the stream keeps its buffer, as an adopted one
+  // does (a buffer can only be chosen before the first transfer); reads at
+  // positions pass it by, and each write is flushed as it is made.
   if (stream != nullptr && plainSearch == nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
   return IndexImages();
 }

@@ -75,7 +75,13 @@ int32_t D88Image::WriteAt(int64_t position, const uint8_t* bytes, int32_t count)
   if (!SeekFileTo(stream, position, readError)) {
     return -1;
   }
-  return static_cast<int32_t>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+  const auto written =
+      static_cast<int32_t>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream));
+  // Reads go to the file at their positions (host_file.h): a stream that
+  // buffers its writes passes them on at once. A failure here sets the
+  // stream's error mark, which the close reports.
+  std::fflush(stream);
+  return written;
 }
 
 // Returns the found sector's data length and the position of its first data

@@ -85,8 +85,8 @@ bool SeekHostFile(FILE* stream, int64_t offset, int whence);
 // fewer where the file ends or where a seek or read fails, whose reason is
 // then left in errorNumber (0 at the end of the file). Where the stream has
 // a descriptor of its own and the system reads at a position, that is one
-// read (pread), which leaves the stream where it was, once the bytes that
-// the stream still holds for the file have reached it; any other stream is
+// read (pread) of the file itself, which leaves the stream where it was: a
+// stream that buffers its writes must have flushed them. Any other stream is
 // sought and read.
 size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count, int& errorNumber);
 int64_t TellHostFile(FILE* stream);

@@ -199,17 +199,11 @@ bool SeekHostFile(FILE* stream, int64_t offset, int whence) {
 
 int64_t TellHostFile(FILE* stream) { return ftello(stream); }
 
-size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count,
-                      int& errorNumber) {
+size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count, int& errorNumber) {
   const int descriptor = fileno(stream);
   // A stream of the program's own making (a cookie stream) has no descriptor.
   if (descriptor < 0) return ReadHostStreamAt(stream, position, bytes, count, errorNumber);
   errorNumber = 0;
-  // An unbuffered stream holds nothing; a buffered one may hold a write.
-  if (std::fflush(stream) != 0) {
-    errorNumber = errno != 0 ? errno : EIO;
-    return 0;
-  }
   auto* into = static_cast<unsigned char*>(bytes);
   size_t read = 0;
   while (read < count) {

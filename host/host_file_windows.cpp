@@ -190,7 +190,6 @@ bool SeekHostFile(FILE* stream, int64_t offset, int whence) {
 
 int64_t TellHostFile(FILE* stream) { return _ftelli64(stream); }
 
-size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count,
-                      int& errorNumber) {
+size_t ReadHostFileAt(FILE* stream, int64_t position, void* bytes, size_t count, int& errorNumber) {
   return ReadHostStreamAt(stream, position, bytes, count, errorNumber);
 }

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "host_memory.h"
@@ -14,9 +15,16 @@ void PrepareToFillWhole(void* area, size_t size) {
   if (pageSize <= 0 || area == nullptr) return;
   const auto page = static_cast<uintptr_t>(pageSize);
   const auto start = reinterpret_cast<uintptr_t>(area);
-  const uintptr_t first = (start + page - 1) / page * page;
-  const uintptr_t end = (start + size) / page * page;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  // The whole pages inside the area: a page it shares with something else
+  // comes at its first write.
+  const uintptr_t skipped = (page - start % page) % page;
+  if (size <= skipped) return;
+  const uintptr_t length = (size - skipped) / page * page;
+  if (length == 0) return;
+  // A refusal changes nothing the caller asked about.
+  const int before = errno;
+  madvise(static_cast<char*>(area) + skipped, length, MADV_POPULATE_WRITE);
+  errno = before;
 #else
   (void)area;
   (void)size;

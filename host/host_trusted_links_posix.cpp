@@ -33,7 +33,9 @@ int OpenDirectoryFlags() {
 #elif defined(O_SEARCH)
   return O_SEARCH | O_DIRECTORY;
 #else
-  return O_RDONLY | O_DIRECTORY | O_NOCTTY;
+  // Opened before it is looked at: nothing but a directory is opened, and
+  // nothing waits.
+  return O_RDONLY | O_DIRECTORY | O_NOCTTY | O_NONBLOCK;
 #endif
 }
 

@@ -102,10 +102,10 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetEndsTheRun) {
   for (int nth = 1; nth <= 40; ++nth) {
     SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
     PutEarlierOutputs();
-    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
-                               std::string("inject=") + kReadCalls + ":error=EIO:when=" +
-                                   std::to_string(nth) + "+"},
-                              "B.D88");
+    ToolRun run = RunInjected(
+        {"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+         std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) + "+"},
+        "B.D88");
     ASSERT_TRUE(run.exited);
     // Past the last read of the set, the run is a whole one.
     const std::vector<Bytes>& expected = run.status == 0 ? fromB : fromA;
@@ -128,10 +128,9 @@ TEST_F(InjectedFaultTest, AReadErrorOfTheSetIsExplainedOnATerminal) {
   RunOptions options;
   options.terminal = RunOptions::Terminal::kStderr;
   options.locale = "C.UTF-8";
-  ToolRun run = RunInjected(
-      {"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
-       std::string("inject=") + kReadCalls + ":error=EIO:when=1+"}, "B.D88",
-      options);
+  ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+                             std::string("inject=") + kReadCalls + ":error=EIO:when=1+"},
+                            "B.D88", options);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(SameBytes(run.err, "The file cannot be opened.\ncannot read B.D88: " +
                                      std::string(std::strerror(EIO)) + "\n"));
@@ -146,10 +145,10 @@ TEST_F(InjectedFaultTest, AReadErrorAfterTheCutsSaysNoProgramWasWritten) {
   int afterCuts = 0;
   for (int nth = 1; nth <= 40; ++nth) {
     SCOPED_TRACE("reads of the set fail from read " + std::to_string(nth) + " on");
-    ToolRun run = RunInjected({"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
-                               std::string("inject=") + kReadCalls + ":error=EIO:when=" +
-                                   std::to_string(nth) + "+"},
-                              "B.D88", options);
+    ToolRun run = RunInjected(
+        {"-P", PathOf("B.D88"), "-e", std::string("trace=") + kReadCalls, "-e",
+         std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) + "+"},
+        "B.D88", options);
     if (run.status != 1) continue;
     const std::string said =
         "GAME1, GAME1.BIN, GAME2 and GAME2.BIN were not written; the earlier files stay as they "
@@ -292,9 +291,13 @@ TEST_F(InjectedFaultTest, InPlaceAKilledOrFailedRunLeavesNoPartOfAProgram) {
       // In the middle of the pass: the earlier programs must all stay.
       {"reads of the set that fail",
        [](int nth, const std::string& set) -> std::vector<std::string> {
-         return {"-P", set, "-e", std::string("trace=") + kReadCalls, "-e",
-                 std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) +
-                     "+"};
+         return {
+             "-P",
+             set,
+             "-e",
+             std::string("trace=") + kReadCalls,
+             "-e",
+             std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) + "+"};
        },
        6},
   };

@@ -899,18 +899,18 @@ TEST_F(ListTest, AReadThatFailsEndsTheListThere) {
   for (int nth = 1; nth <= 40 && !pastTheLastRead; ++nth) {
     for (const char* from : {"+", ""}) {
       SCOPED_TRACE("read " + std::to_string(nth) + from + " of the set fails");
-      std::vector<std::string> argv = {"strace",
-                                       "-f",
-                                       "-qq",
-                                       "-o",
-                                       "/dev/null",
-                                       "-P",
-                                       PathOf("SET.D88"),
-                                       "-e",
-                                       std::string("trace=") + kReadCalls,
-                                       "-e",
-                                       std::string("inject=") + kReadCalls +
-                                           ":error=EIO:when=" + std::to_string(nth) + from};
+      std::vector<std::string> argv = {
+          "strace",
+          "-f",
+          "-qq",
+          "-o",
+          "/dev/null",
+          "-P",
+          PathOf("SET.D88"),
+          "-e",
+          std::string("trace=") + kReadCalls,
+          "-e",
+          std::string("inject=") + kReadCalls + ":error=EIO:when=" + std::to_string(nth) + from};
       for (const char* arg : {"--list", "--json", "SET.D88"}) argv.push_back(arg);
       argv.insert(argv.begin() + 11, ToolPath());
       RunOptions options;

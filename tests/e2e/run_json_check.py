@@ -32,7 +32,7 @@ OUTPUTS = ["GAME1", "GAME1.BIN", "GAME2", "GAME2.BIN", "QDF4GAME.D88"]
 LOADS = ["IPL.BIN", "IPL2.BIN", "GAME1", "GAME2"]
 LOADER_SIZES = {"IPL.BIN": 256, "IPL2.BIN": 512}
 FAILURES = {None: 0, "set-not-opened": 1, "set-unreadable": 1, "set-is-an-output": 1,
-"disk-not-written": 2, "disk-left-blank": 3}
+            "disk-not-written": 2, "disk-left-blank": 3}
 SET_ERRORS = {"missing", "permission-denied", "directory", "not-a-file", "link-not-followed",
               "not-theirs-to-read"}
 BLANK_DISK_SIZE = 348848
